@@ -1,0 +1,89 @@
+#include "Path.h"
+
+#include "Text.h"
+
+namespace zel {
+
+namespace {
+const wchar_t* const PATH_DELIMS = L"\\:";
+const wchar_t* const EXT_DELIMS = L".\\:";
+} // namespace
+
+int LastDelimiter(const CString& delimiters, const CString& text)
+{
+    for (int i = text.GetLength() - 1; i >= 0; --i) {
+        for (int d = 0; d < delimiters.GetLength(); ++d) {
+            if (text[i] == delimiters[d]) return i + 1;
+        }
+    }
+    return 0;
+}
+
+CString ExtractFilePath(const CString& path)
+{
+    return path.Left(LastDelimiter(PATH_DELIMS, path));
+}
+
+CString ExtractFileName(const CString& path)
+{
+    return path.Mid(LastDelimiter(PATH_DELIMS, path));
+}
+
+CString ExtractFileExt(const CString& path)
+{
+    int at = LastDelimiter(EXT_DELIMS, path);
+    if (at == 0 || path[at - 1] != L'.') return CString();
+    return path.Mid(at - 1);
+}
+
+CString ChangeFileExt(const CString& path, const CString& extension)
+{
+    int at = LastDelimiter(EXT_DELIMS, path);
+    if (at == 0 || path[at - 1] != L'.') return path + extension;
+    return path.Left(at - 1) + extension;
+}
+
+CString ExtractFileDrive(const CString& path)
+{
+    if (path.GetLength() >= 2 && path[1] == L':') return path.Left(2);
+    if (path.GetLength() >= 2 && path[0] == L'\\' && path[1] == L'\\') {
+        int backslashes = 0;
+        int i = 2;
+        for (; i < path.GetLength(); ++i) {
+            if (path[i] == L'\\' && ++backslashes == 2) break;
+        }
+        CString drive = path.Left(i);
+        if (i == path.GetLength()) drive = RemovePathDelimiter(drive);
+        return drive;
+    }
+    return CString();
+}
+
+CString AddPathDelimiter(const CString& path)
+{
+    if (!path.IsEmpty() && path[path.GetLength() - 1] == L'\\') return path;
+    return path + L'\\';
+}
+
+CString RemovePathDelimiter(const CString& path)
+{
+    if (!path.IsEmpty() && path[path.GetLength() - 1] == L'\\') return path.Left(path.GetLength() - 1);
+    return path;
+}
+
+CString Combine(const CString& folder, const CString& name)
+{
+    return AddPathDelimiter(folder) + name;
+}
+
+CString Concat(const CString& a, const CString& b)
+{
+    return a + b;
+}
+
+CString MakeFolderKey(const CString& path)
+{
+    return AddPathDelimiter(LowerCase(path));
+}
+
+} // namespace zel

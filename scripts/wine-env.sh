@@ -1,0 +1,90 @@
+# Sourced by run.sh, test.sh and the ctest emulator: the Wine prefix, the
+# display and the audio endpoint that every Windows-side run shares.
+# After `wine_env_up`, $WINE runs a Windows program.
+
+KORVID_ROOT="${KORVID_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+KORVID_BUILD="${KORVID_BUILD:-$KORVID_ROOT/build}"
+
+export WINEPREFIX="${WINEPREFIX:-$KORVID_BUILD/wine/prefix}"
+export WINEARCH=win64
+export WINEDEBUG=-all
+# Never offer to download Wine's .NET or HTML engines.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINELOADER=/usr/lib/wine/wine64
+WINE="$WINELOADER"
+
+# Starts Xvfb when there is no display; remembers it for wine_env_down.
+wine_env_display() {
+  if [[ -n "${DISPLAY:-}" ]]; then return 0; fi
+  local n=90
+  while [[ -e "/tmp/.X$n-lock" || -e "/tmp/.X11-unix/X$n" ]]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp > "$KORVID_BUILD/wine/xvfb.log" 2>&1 &
+  KORVID_XVFB_PID=$!
+  export DISPLAY=":$n"
+  local i
+  for i in $(seq 1 100); do
+    [[ -e "/tmp/.X11-unix/X$n" ]] && return 0
+    sleep 0.05
+  done
+  echo "wine-env: Xvfb did not start" >&2
+  return 1
+}
+
+# Creates the prefix once: fonts for Japanese and the dialog fonts.
+wine_env_prefix() {
+  if [[ -f "$WINEPREFIX/.korvid-ready" ]]; then return 0; fi
+  # Parallel first runs: one creates the prefix, the others wait for it.
+  exec {lock}> "$KORVID_BUILD/wine/prefix.lock"
+  flock "$lock"
+  if [[ -f "$WINEPREFIX/.korvid-ready" ]]; then exec {lock}>&-; return 0; fi
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  "$WINE" wineboot -i > "$KORVID_BUILD/wine/wineboot.log" 2>&1
+  local font
+  for font in "MS UI Gothic" "MS Shell Dlg" "MS Shell Dlg 2" "MS Gothic" "MS PGothic"; do
+    "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" /t REG_SZ /d "IPAGothic" /f > /dev/null 2>&1
+  done
+  /usr/lib/wine/wineserver -w
+  touch "$WINEPREFIX/.korvid-ready"
+  exec {lock}>&-
+}
+
+# A per-run audio endpoint: ALSA's file plugin writes what Wine plays to
+# $KORVID_AUDIO_DIR/capture.wav, unpaced. PulseAudio is kept out of the way so
+# that Wine picks ALSA; a test that needs a paced sink starts its own server.
+wine_env_audio() {
+  export KORVID_AUDIO_DIR="${KORVID_AUDIO_DIR:-$(mktemp -d "$KORVID_BUILD/wine/audio.XXXXXX")}"
+  cat > "$KORVID_AUDIO_DIR/.asoundrc" <<ASOUND
+pcm.!default {
+  type file
+  slave.pcm "null"
+  file "$KORVID_AUDIO_DIR/capture.wav"
+  format "wav"
+}
+ASOUND
+  export HOME="$KORVID_AUDIO_DIR"
+  export PULSE_SERVER="unix:$KORVID_AUDIO_DIR/no-pulse"
+}
+
+wine_env_up() {
+  if [[ -n "${KORVID_WINE_UP:-}" ]]; then return 0; fi
+  mkdir -p "$KORVID_BUILD/wine"
+  wine_env_display
+  wine_env_prefix
+  wine_env_audio
+  # Keep the wine server warm between the many short starts of a test run,
+  # and start Wine's services now, detached from the caller's output, so
+  # that they never hold a pipe that a test runner waits on.
+  /usr/lib/wine/wineserver -p < /dev/null > /dev/null 2>&1
+  "$WINE" wineboot < /dev/null > /dev/null 2>&1
+  export KORVID_WINE_UP=1
+}
+
+wine_env_down() {
+  /usr/lib/wine/wineserver -k 2> /dev/null || true
+  if [[ -n "${KORVID_XVFB_PID:-}" ]]; then
+    kill "$KORVID_XVFB_PID" 2> /dev/null || true
+    unset KORVID_XVFB_PID DISPLAY
+  fi
+  unset KORVID_WINE_UP
+}

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds every tree and runs every test (Windows
+# tests under Wine, Mac tests natively), ending with ctest's summary.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")" && pwd)"
+"$ROOT/scripts/setup.sh"
+
+jobs="$(nproc)"
+export CMAKE_BUILD_PARALLEL_LEVEL="$jobs"
+"$ROOT/scripts/build.sh" win64
+"$ROOT/scripts/build.sh" mac
+"$ROOT/scripts/build.sh" win32   # both pointer sizes must compile
+
+source "$ROOT/scripts/wine-env.sh"
+wine_env_up
+trap wine_env_down EXIT
+
+# One ctest run over both trees, so that one summary closes the output.
+mkdir -p "$ROOT/build/all"
+cat > "$ROOT/build/all/CTestTestfile.cmake" <<CTEST
+subdirs("$ROOT/build/win64" "$ROOT/build/mac")
+CTEST
+cd "$ROOT/build/all"
+ctest --output-on-failure -j "$jobs" --timeout 1500 "$@"

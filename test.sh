@@ -16,9 +16,9 @@ wine_env_up
 trap wine_env_down EXIT
 
 # One ctest run over both trees, so that one summary closes the output.
-mkdir -p "$ROOT/build/all"
-cat > "$ROOT/build/all/CTestTestfile.cmake" <<CTEST
-subdirs("$ROOT/build/win64" "$ROOT/build/mac")
+mkdir -p "$KORVID_BUILD/all"
+cat > "$KORVID_BUILD/all/CTestTestfile.cmake" <<CTEST
+subdirs("$KORVID_BUILD/win64" "$KORVID_BUILD/mac")
 CTEST
-cd "$ROOT/build/all"
+cd "$KORVID_BUILD/all"
 ctest --output-on-failure -j "$jobs" --timeout 1500 "$@"

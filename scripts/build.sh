@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Configures and builds one tree: win64 (runs tests), win32 (compile only) or mac.
 # Usage: scripts/build.sh TREE [ninja targets...]
+# The trees live under $KORVID_BUILD (default: build/), so that several
+# builds (and their Wine prefixes) can live side by side.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 tree="$1"; shift
-dir="$ROOT/build/$tree"
+dir="${KORVID_BUILD:-$ROOT/build}/$tree"
 case "$tree" in
   win64) args=(-DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw-x86_64.cmake") ;;
   win32) args=(-DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw-i686.cmake" -DKORVID_RUN_TESTS=OFF) ;;

@@ -53,3 +53,21 @@ function(korvid_add_test name)
     add_test(NAME ${name} COMMAND ${name})
   endif()
 endfunction()
+
+# korvid_add_subsystem(<name> DEPS ... [TEST_DEPS ...]): the folder's *.cpp as
+# a static library, and its tests/*Test.cpp as the one test program <name>_tests.
+# A folder without sources yet adds nothing.
+function(korvid_add_subsystem name)
+  cmake_parse_arguments(S "" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${S_DEPS})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*Test.cpp)
+  if(tests)
+    korvid_add_test(${name}_tests SOURCES ${tests} LIBS ${name} ${S_TEST_DEPS})
+  endif()
+endfunction()

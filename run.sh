@@ -56,10 +56,11 @@ case "$what" in
     "$ROOT/scripts/build.sh" mac "$app"
     exe="$ROOT/build/mac/$app.app/$app"
     if ((virtual)); then
-      mkdir -p "$KORVID_BUILD/wine"
+      mkdir -p "$KORVID_BUILD/wine" "$shots"
       wine_env_display
       trap 'kill $KORVID_XVFB_PID 2> /dev/null || true' EXIT
-      "$exe" "$@" &
+      # No window manager on the virtual display: GNUstep draws the title bars.
+      "$exe" -GSX11HandlesWindowDecorations NO "$@" > "$shots/$what.log" 2>&1 &
       pid=$!
       screenshot_when_shown "$app" "$what"
       kill "$pid" 2> /dev/null || true

@@ -1,0 +1,48 @@
+// One open sound file for playback, read as two channels of floats: WAV and
+// AIFF straight from the file, MP3 through CMP3Decoder, anything else through
+// CDshowDecoder.
+#pragma once
+
+#include "CString.h"
+#include "HandleOwner.h"
+#include "IDecoder.h"
+
+#include <memory>
+#include <vector>
+
+class CSoundSource {
+public:
+    // Opens the file by its extension (case ignored); throws when the file
+    // cannot be played. Nothing stays open after a throw.
+    explicit CSoundSource(const CString& path);
+    CSoundSource(const CSoundSource&) = delete;
+    CSoundSource& operator=(const CSoundSource&) = delete;
+    // Closes the file; never destroys a decoder still held (see TakeDecoder).
+    ~CSoundSource();
+
+    WAVEFORMATEX GetFormat() const;
+    // Seconds delivered since the last seek.
+    double GetPosition() const;
+    // Moves the play position; writes back the seconds reached.
+    void Seek(double& seconds);
+    // Reads up to frames frames into destination[0] and destination[1];
+    // returns how many. Never throws: every failure reads as the end (0).
+    DWORD Read(DWORD frames, float* const destination[2]);
+    // Hands the decoder over to the caller, who destroys it where waiting for
+    // its worker thread is harmless.
+    std::unique_ptr<IDecoder> TakeDecoder();
+
+private:
+    DWORD ReadOwn(DWORD frames);
+
+    CString path_;
+    DWORD position_ = 0;
+    std::unique_ptr<IDecoder> decoder_;
+    CHandleOwner file_;
+    WAVEFORMATEX format_ = {};
+    DWORD dataSize_ = 0;
+    DWORD dataOffset_ = 0;
+    int bigEndian_ = 0;
+    DWORD bytePosition_ = 0;
+    std::vector<BYTE> buffer_;
+};

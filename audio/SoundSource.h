@@ -17,7 +17,8 @@ public:
     explicit CSoundSource(const CString& path);
     CSoundSource(const CSoundSource&) = delete;
     CSoundSource& operator=(const CSoundSource&) = delete;
-    // Closes the file; never destroys a decoder still held (see TakeDecoder).
+    // Closes the file. The owner takes the decoder out first (TakeDecoder);
+    // one left inside is destroyed here, which waits for its worker.
     ~CSoundSource();
 
     WAVEFORMATEX GetFormat() const;

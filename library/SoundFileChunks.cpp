@@ -1,0 +1,332 @@
+#include "SoundFileChunks.h"
+
+#include "HandleOwner.h"
+
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// Longest tag text read from a file; longer "SND_" chunks are not tags.
+const DWORD MAX_TAG_TEXT = 1024;
+
+// KSDATAFORMAT_SUBTYPE_PCM and _IEEE_FLOAT as the bytes of the file.
+const BYTE SUBTYPE_PCM[16] = {0x01, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+const BYTE SUBTYPE_FLOAT[16] = {0x03, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+
+[[noreturn]] void Fail()
+{
+    throw std::runtime_error("");
+}
+
+void SeekTo(HANDLE file, UINT64 position)
+{
+    LARGE_INTEGER to;
+    to.QuadPart = static_cast<LONGLONG>(position);
+    if (!SetFilePointerEx(file, to, nullptr, FILE_BEGIN)) Fail();
+}
+
+void ReadExact(HANDLE file, void* buffer, DWORD size)
+{
+    DWORD got = 0;
+    if (!ReadFile(file, buffer, size, &got, nullptr) || got != size) Fail();
+}
+
+WORD Le16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+DWORD Le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
+WORD Be16(const BYTE* p) { return static_cast<WORD>((p[0] << 8) | p[1]); }
+DWORD Be32(const BYTE* p) { return (static_cast<DWORD>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
+
+bool IsId(const BYTE* id, const char* text)
+{
+    return std::memcmp(id, text, 4) == 0;
+}
+
+// The body bytes up to the first zero, from the ANSI code page.
+CString ReadText(HANDLE file, DWORD size)
+{
+    std::string bytes(size, '\0');
+    if (size > 0) ReadExact(file, &bytes[0], size);
+    return CString(bytes.c_str());
+}
+
+// The rate of a "COMM" chunk: cut toward zero, low 32 bits kept. A rate no
+// 64-bit integer holds (infinite, not a number, too large) gives 0.
+DWORD RateFromExtended(const BYTE bytes[10])
+{
+    double rate = ExtendedToDouble(bytes);
+    if (!std::isfinite(rate) || std::fabs(rate) >= 9223372036854775808.0) return 0;
+    return static_cast<DWORD>(static_cast<UINT64>(static_cast<INT64>(rate)));
+}
+
+int RootKeyFromNote(unsigned note, bool upperOctave)
+{
+    if (note >= 48 && note <= 59) return static_cast<int>(note) - 48;
+    if (upperOctave && note >= 60 && note <= 71) return static_cast<int>(note) - 60;
+    return -1;
+}
+
+struct Walk {
+    HANDLE file;
+    UINT64 fileSize;
+    CSoundFileTags* tags;
+    WAVEFORMATEX& format;
+    DWORD& dataOffset;
+    DWORD& dataSize;
+    bool formatSeen = false;
+    bool dataSeen = false;
+
+    void SetDataOffset(UINT64 offset)
+    {
+        if (offset > 0xFFFFFFFFull) Fail();
+        dataOffset = static_cast<DWORD>(offset);
+        dataSeen = true;
+    }
+
+    void RiffFormat(DWORD size)
+    {
+        if (size < 16) Fail();
+        BYTE body[40];
+        ReadExact(file, body, 16);
+        WORD tag = Le16(body);
+        if (tag == WAVE_FORMAT_EXTENSIBLE) {
+            if (size < 40) Fail();
+            ReadExact(file, body + 16, 24);
+            if (std::memcmp(body + 24, SUBTYPE_PCM, 16) == 0) {
+                tag = WAVE_FORMAT_PCM;
+            } else if (std::memcmp(body + 24, SUBTYPE_FLOAT, 16) == 0) {
+                tag = WAVE_FORMAT_IEEE_FLOAT;
+            } else {
+                Fail();
+            }
+        }
+        format.wFormatTag = tag;
+        format.nChannels = Le16(body + 2);
+        format.nSamplesPerSec = Le32(body + 4);
+        format.nAvgBytesPerSec = Le32(body + 8);
+        format.nBlockAlign = Le16(body + 12);
+        format.wBitsPerSample = Le16(body + 14);
+        formatSeen = true;
+    }
+
+    void Acid(DWORD size)
+    {
+        if (size < 24) Fail();
+        BYTE body[24];
+        ReadExact(file, body, 24);
+        int key = RootKeyFromNote(Le16(body + 4), true);
+        if (key >= 0) tags->rootKey = key;
+        DWORD bits = Le32(body + 20);
+        float tempo;
+        std::memcpy(&tempo, &bits, 4);
+        tags->tempo = tempo;
+    }
+
+    void List(DWORD size)
+    {
+        if (size < 4) Fail();
+        BYTE type[4];
+        ReadExact(file, type, 4);
+        if (!IsId(type, "INFO")) return;
+        DWORD remaining = size - 4;
+        while (remaining >= 8) {
+            BYTE header[8];
+            ReadExact(file, header, 8);
+            remaining -= 8;
+            DWORD subSize = Le32(header + 4);
+            if (subSize > remaining) return;
+            if (IsId(header, "SND_")) {
+                tags->soundId = ReadText(file, subSize < MAX_TAG_TEXT ? subSize : MAX_TAG_TEXT);
+                return;
+            }
+            LARGE_INTEGER skip;
+            skip.QuadPart = subSize;
+            if (!SetFilePointerEx(file, skip, nullptr, FILE_CURRENT)) Fail();
+            remaining -= subSize;
+            if ((subSize & 1) && remaining > 0) {
+                BYTE pad;
+                ReadExact(file, &pad, 1);
+                if (pad == 0) {
+                    --remaining;
+                } else {
+                    skip.QuadPart = -1;
+                    if (!SetFilePointerEx(file, skip, nullptr, FILE_CURRENT)) Fail();
+                }
+            }
+        }
+    }
+
+    void SoundId(DWORD size)
+    {
+        if (size > MAX_TAG_TEXT) Fail();
+        tags->soundId = ReadText(file, size);
+    }
+
+    void Common(DWORD size, bool aifc)
+    {
+        DWORD need = aifc ? 23 : 18;
+        if (size < need) Fail();
+        BYTE body[23];
+        ReadExact(file, body, need);
+        WORD tag = WAVE_FORMAT_PCM;
+        if (aifc) {
+            const BYTE* type = body + 18;
+            if (IsId(type, "NONE")) {
+                tag = WAVE_FORMAT_PCM;
+            } else if (IsId(type, "fl32") || IsId(type, "FL32") || IsId(type, "fl64")) {
+                tag = WAVE_FORMAT_IEEE_FLOAT;
+            } else {
+                Fail();
+            }
+        }
+        format.wFormatTag = tag;
+        format.nChannels = Be16(body);
+        format.wBitsPerSample = Be16(body + 6);
+        format.nSamplesPerSec = RateFromExtended(body + 8);
+        formatSeen = true;
+    }
+
+    void Basc(DWORD size)
+    {
+        if (size < 15) Fail();
+        BYTE body[15];
+        ReadExact(file, body, 15);
+        int key = RootKeyFromNote(Be16(body + 8), false);
+        if (key >= 0) tags->rootKey = key;
+    }
+
+    // Runs a tag chunk's reader; its failures only leave the tag as it was.
+    template <class Reader> void Tag(Reader reader)
+    {
+        try {
+            reader();
+        } catch (const std::runtime_error&) {
+        }
+    }
+
+    // Handles one chunk; true when it was the data chunk.
+    bool Chunk(const BYTE* id, DWORD size, UINT64 start, bool riff, bool aifc)
+    {
+        if (riff) {
+            if (IsId(id, "fmt ")) {
+                RiffFormat(size);
+            } else if (IsId(id, "data")) {
+                SetDataOffset(start + 8);
+                dataSize = size;
+                return true;
+            } else if (tags && IsId(id, "acid")) {
+                Tag([&] { Acid(size); });
+            } else if (tags && IsId(id, "LIST")) {
+                Tag([&] { List(size); });
+            } else if (tags && IsId(id, "SND_") && tags->soundId.IsEmpty()) {
+                Tag([&] { SoundId(size); });
+            }
+            return false;
+        }
+        if (IsId(id, "COMM")) {
+            Common(size, aifc);
+        } else if (IsId(id, "SSND")) {
+            // The offset and block-size fields open the body.
+            if (size < 8) Fail();
+            SetDataOffset(start + 16);
+            dataSize = size - 8;
+            return true;
+        } else if (tags && IsId(id, "basc")) {
+            Tag([&] { Basc(size); });
+        } else if (tags && IsId(id, "SND_")) {
+            Tag([&] { SoundId(size); });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+double ExtendedToDouble(const BYTE bytes[10])
+{
+    bool negative = (bytes[0] & 0x80) != 0;
+    int exponent = ((bytes[0] & 0x7F) << 8) | bytes[1];
+    DWORD high = Be32(bytes + 2);
+    DWORD low = Be32(bytes + 6);
+    double value;
+    if (exponent == 0 && high == 0 && low == 0) {
+        value = 0;
+    } else if (exponent == 0x7FFF) {
+        value = HUGE_VAL;
+    } else {
+        value = std::ldexp(static_cast<double>(high), exponent - 16383 - 31) +
+                std::ldexp(static_cast<double>(low), exponent - 16383 - 63);
+    }
+    return negative ? -value : value;
+}
+
+HANDLE ReadSoundFileChunks(const wchar_t* path, WAVEFORMATEX& format, DWORD& dataOffset, DWORD& dataSize,
+                           int& bigEndian, CSoundFileTags* tags)
+{
+    if (tags) *tags = CSoundFileTags();
+    CHandleOwner file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid()) Fail();
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.Get(), &size)) Fail();
+    UINT64 fileSize = static_cast<UINT64>(size.QuadPart);
+
+    BYTE header[12];
+    ReadExact(file.Get(), header, 12);
+    bool riff = IsId(header, "RIFF");
+    bool aifc = false;
+    UINT64 containerSize;
+    if (riff) {
+        bigEndian = 0;
+        if (!IsId(header + 8, "WAVE")) Fail();
+        containerSize = Le32(header + 4);
+    } else if (IsId(header, "FORM")) {
+        bigEndian = 1;
+        aifc = IsId(header + 8, "AIFC");
+        if (!aifc && !IsId(header + 8, "AIFF")) Fail();
+        containerSize = Be32(header + 4);
+    } else {
+        Fail();
+    }
+
+    Walk walk{file.Get(), fileSize, tags, format, dataOffset, dataSize};
+    UINT64 position = 12;
+    while (position < fileSize && fileSize - position >= 8) {
+        SeekTo(file.Get(), position);
+        BYTE chunk[8];
+        ReadExact(file.Get(), chunk, 8);
+        DWORD bodySize = riff ? Le32(chunk + 4) : Be32(chunk + 4);
+        UINT64 end = position + 8 + bodySize;
+        if (end > fileSize) Fail();
+        bool wasData = walk.Chunk(chunk, bodySize, position, riff, aifc);
+        if (!tags && wasData) break;
+        if (walk.formatSeen && walk.dataSeen && position >= containerSize + 8) break;
+        if ((bodySize & 1) && end < fileSize) {
+            BYTE pad = 0;
+            DWORD got = 0;
+            SeekTo(file.Get(), end);
+            if (!ReadFile(file.Get(), &pad, 1, &got, nullptr) || got != 1 || pad == 0) ++end;
+        }
+        position = end;
+    }
+    if (!walk.formatSeen || !walk.dataSeen) Fail();
+
+    // Samples of 12 or 20 bits take whole bytes; both values must fit the record.
+    UINT64 blockAlign = static_cast<UINT64>(format.nChannels) * ((format.wBitsPerSample + 7u) / 8u);
+    UINT64 bytesPerSecond = static_cast<UINT64>(format.nSamplesPerSec) * blockAlign;
+    if (blockAlign == 0 || blockAlign > 0xFFFF || bytesPerSecond > 0xFFFFFFFFull) Fail();
+    format.nBlockAlign = static_cast<WORD>(blockAlign);
+    format.nAvgBytesPerSec = static_cast<DWORD>(bytesPerSecond);
+    dataSize -= static_cast<DWORD>(dataSize % blockAlign);
+    if (dataSize == 0) Fail();
+    if (static_cast<UINT64>(dataOffset) + dataSize > fileSize) Fail();
+
+    HANDLE duplicate = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), file.Get(), GetCurrentProcess(), &duplicate, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS)) {
+        Fail();
+    }
+    return duplicate;
+}

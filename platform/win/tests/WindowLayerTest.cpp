@@ -1,0 +1,339 @@
+#include "CAppModule.h"
+#include "CContainedWindow.h"
+#include "CDialogImpl.h"
+#include "CFrameWindowImpl.h"
+#include "CMessageLoop.h"
+#include "CWindowImpl.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+const UINT WM_ANSWER = WM_APP;
+const UINT WM_THROW = WM_APP + 1;
+const UINT WM_SELF_DESTROY = WM_APP + 2;
+
+class TestWindow : public CWindowImpl<TestWindow, CWindow, CWinTraits<WS_POPUP, WS_EX_TOOLWINDOW>> {
+public:
+    std::vector<UINT> seen;
+    bool finalCalled = false;
+    bool finalCalledInsideHandler = true;
+
+    BEGIN_MSG_MAP(TestWindow)
+        if (seen.size() < 4) seen.push_back(uMsg);
+        MESSAGE_HANDLER(WM_ANSWER, OnAnswer)
+        MESSAGE_HANDLER(WM_THROW, OnThrow)
+        MESSAGE_HANDLER(WM_SELF_DESTROY, OnSelfDestroy)
+    END_MSG_MAP()
+
+    void OnFinalMessage(HWND) override { finalCalled = true; }
+
+private:
+    LRESULT OnAnswer(UINT, WPARAM wParam, LPARAM, BOOL& bHandled)
+    {
+        // Odd questions are left to the default procedure (which answers 0).
+        if (wParam % 2) bHandled = FALSE;
+        return 42;
+    }
+    LRESULT OnThrow(UINT, WPARAM, LPARAM, BOOL&) { throw std::runtime_error("handler failed"); }
+    LRESULT OnSelfDestroy(UINT, WPARAM, LPARAM, BOOL&)
+    {
+        DestroyWindow();
+        finalCalledInsideHandler = finalCalled;
+        return 7;
+    }
+};
+
+TEST(WindowLayerTest, CreatesRoutesAndEnds)
+{
+    TestWindow window;
+    RECT rect = {10, 20, 110, 70};
+    ASSERT_TRUE(window.Create(nullptr, rect, L"ウィンドウ"));
+    ASSERT_FALSE(window.seen.empty());
+    EXPECT_EQ(static_cast<UINT>(WM_NCCREATE), window.seen.front());
+    EXPECT_EQ(static_cast<DWORD>(WS_POPUP), window.GetStyle() & (WS_POPUP | WS_CHILD | WS_VISIBLE));
+    EXPECT_EQ(static_cast<DWORD>(WS_EX_TOOLWINDOW), window.GetExStyle() & WS_EX_TOOLWINDOW);
+    CString text;
+    window.GetWindowText(text);
+    EXPECT_EQ(CString(L"ウィンドウ"), text);
+    CRect placed;
+    window.GetWindowRect(&placed);
+    EXPECT_EQ(CRect(10, 20, 110, 70), placed);
+
+    EXPECT_EQ(42, window.SendMessage(WM_ANSWER, 2));
+    EXPECT_EQ(0, window.SendMessage(WM_ANSWER, 3));
+
+    HWND handle = window;
+    EXPECT_TRUE(window.DestroyWindow());
+    EXPECT_TRUE(window.finalCalled);
+    EXPECT_FALSE(::IsWindow(handle));
+    EXPECT_EQ(nullptr, window.m_hWnd);
+}
+
+TEST(WindowLayerTest, FinalMessageWaitsForTheOutermostHandler)
+{
+    TestWindow window;
+    ASSERT_TRUE(window.Create(nullptr));
+    EXPECT_EQ(7, window.SendMessage(WM_SELF_DESTROY));
+    EXPECT_FALSE(window.finalCalledInsideHandler);
+    EXPECT_TRUE(window.finalCalled);
+    EXPECT_EQ(nullptr, window.m_hWnd);
+}
+
+TEST(WindowLayerTest, ExceptionsStopAtTheWindowProcedureAndEndTheLoop)
+{
+    TestWindow window;
+    ASSERT_TRUE(window.Create(nullptr));
+    EXPECT_EQ(0, window.SendMessage(WM_THROW));
+    std::exception_ptr kept = ATL::TakeWindowException();
+    ASSERT_TRUE(kept);
+    EXPECT_THROW(std::rethrow_exception(kept), std::runtime_error);
+    EXPECT_FALSE(ATL::TakeWindowException());
+
+    // Dispatched by the loop, the exception comes out of Run.
+    window.PostMessage(WM_THROW);
+    window.PostMessage(WM_ANSWER, 2);
+    CMessageLoop loop;
+    EXPECT_THROW(loop.Run(), std::runtime_error);
+    EXPECT_EQ(42, window.SendMessage(WM_ANSWER, 2));
+    window.DestroyWindow();
+    MSG left;
+    while (::PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) {}
+}
+
+// An owner whose alternate map 1 serves a contained edit, and whose base map is chained.
+class OwnerBase : public CMessageMap {
+public:
+    int baseAnswers = 0;
+    BEGIN_MSG_MAP(OwnerBase)
+        MESSAGE_HANDLER(WM_ANSWER, OnBaseAnswer)
+    END_MSG_MAP()
+
+private:
+    LRESULT OnBaseAnswer(UINT, WPARAM, LPARAM, BOOL&)
+    {
+        ++baseAnswers;
+        return 5;
+    }
+};
+
+class Owner : public OwnerBase {
+public:
+    CContainedWindow edit{L"EDIT", this, 1};
+    int created = 0;
+    int swallowed = 0;
+
+    BEGIN_MSG_MAP(Owner)
+        CHAIN_MSG_MAP(OwnerBase)
+    ALT_MSG_MAP(1)
+        MESSAGE_HANDLER(WM_CREATE, OnEditCreate)
+        MESSAGE_HANDLER(WM_CHAR, OnEditChar)
+        CHAIN_MSG_MAP_ALT(OwnerBase, 0)
+    END_MSG_MAP()
+
+private:
+    LRESULT OnEditCreate(UINT, WPARAM, LPARAM, BOOL& bHandled)
+    {
+        ++created;
+        bHandled = FALSE;
+        return 0;
+    }
+    LRESULT OnEditChar(UINT, WPARAM wParam, LPARAM, BOOL& bHandled)
+    {
+        if (wParam != L'!') bHandled = FALSE;
+        else ++swallowed;
+        return 0;
+    }
+};
+
+TEST(WindowLayerTest, ContainedEditUsesTheOwnersAlternateMap)
+{
+    TestWindow parent;
+    ASSERT_TRUE(parent.Create(nullptr));
+    Owner owner;
+    RECT rect = {0, 0, 80, 20};
+    ASSERT_TRUE(owner.edit.Create(parent, rect, L"", WS_CHILD | WS_VISIBLE, 0, 1007U));
+    EXPECT_EQ(1, owner.created);
+    for (wchar_t ch : std::wstring(L"a!b"))
+        owner.edit.SendMessage(WM_CHAR, ch, 1);
+    CString text;
+    owner.edit.GetWindowText(text);
+    EXPECT_EQ(CString(L"ab"), text);
+    EXPECT_EQ(1, owner.swallowed);
+    // The alternate map chains to the base's default map.
+    EXPECT_EQ(5, owner.edit.SendMessage(WM_ANSWER));
+    EXPECT_EQ(1, owner.baseAnswers);
+    EXPECT_EQ(1007, ::GetDlgCtrlID(owner.edit));
+
+    parent.DestroyWindow();
+    EXPECT_EQ(nullptr, owner.edit.m_hWnd);
+}
+
+TEST(WindowLayerTest, SubclassesAnExistingWindowAndGivesItBack)
+{
+    HWND label = ::CreateWindowExW(0, L"STATIC", L"label", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(label);
+    TestWindow window;
+    ASSERT_TRUE(window.SubclassWindow(label));
+    EXPECT_EQ(42, ::SendMessageW(label, WM_ANSWER, 0, 0));
+    // Unhandled messages reach the static control's own procedure.
+    CString text;
+    window.GetWindowText(text);
+    EXPECT_EQ(CString(L"label"), text);
+    EXPECT_EQ(label, window.UnsubclassWindow());
+    EXPECT_EQ(0, ::SendMessageW(label, WM_ANSWER, 0, 0));
+    ::DestroyWindow(label);
+    EXPECT_FALSE(window.finalCalled);
+}
+
+class CountingFilter : public CMessageFilter, public CIdleHandler {
+public:
+    explicit CountingFilter(bool consume) : consume_(consume) {}
+    int seen = 0;
+    int idle = 0;
+    BOOL PreTranslateMessage(MSG* message) override
+    {
+        if (message->message != WM_ANSWER) return FALSE;
+        ++seen;
+        return consume_;
+    }
+    BOOL OnIdle() override
+    {
+        if (++idle == 1) ::PostQuitMessage(3);
+        return FALSE;
+    }
+
+private:
+    bool consume_;
+};
+
+TEST(WindowLayerTest, LoopFiltersLastAddedFirstAndRunsIdleHandlers)
+{
+    TestWindow window;
+    ASSERT_TRUE(window.Create(nullptr));
+    CountingFilter passing(false);
+    CountingFilter consuming(true);
+    CMessageLoop loop;
+    CAppModule module;
+    module.Init(::GetModuleHandleW(nullptr));
+    ASSERT_TRUE(module.AddMessageLoop(&loop));
+    EXPECT_EQ(&loop, module.GetMessageLoop());
+    loop.AddMessageFilter(&passing);
+    loop.AddMessageFilter(&consuming);
+    loop.AddIdleHandler(&passing);
+    window.PostMessage(WM_ANSWER);
+    window.seen.clear();
+    EXPECT_EQ(3, loop.Run());
+    EXPECT_EQ(1, consuming.seen);
+    EXPECT_EQ(0, passing.seen);
+    EXPECT_TRUE(window.seen.empty());
+    EXPECT_EQ(1, passing.idle);
+    EXPECT_TRUE(module.RemoveMessageLoop());
+    EXPECT_EQ(nullptr, module.GetMessageLoop());
+    window.DestroyWindow();
+}
+
+class TestDialog : public CDialogImpl<TestDialog> {
+public:
+    enum { IDD = 200 };
+    bool throwOnInit = false;
+    BEGIN_MSG_MAP(TestDialog)
+        MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
+        COMMAND_ID_HANDLER(IDOK, OnOk)
+    END_MSG_MAP()
+
+private:
+    LRESULT OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
+    {
+        if (throwOnInit) throw std::logic_error("no dialog");
+        CenterWindow();
+        PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
+        return TRUE;
+    }
+    LRESULT OnOk(WORD, WORD id, HWND, BOOL&)
+    {
+        EndDialog(id + 10);
+        return 0;
+    }
+};
+
+TEST(WindowLayerTest, ModalDialogEndsByAPostedCommand)
+{
+    TestDialog dialog;
+    EXPECT_EQ(IDOK + 10, dialog.DoModal(nullptr));
+    EXPECT_EQ(nullptr, dialog.m_hWnd);
+
+    TestDialog failing;
+    failing.throwOnInit = true;
+    EXPECT_THROW(failing.DoModal(nullptr), std::logic_error);
+}
+
+TEST(WindowLayerTest, CentresOnTheWorkAreaWithoutOwner)
+{
+    TestWindow window;
+    RECT rect = {0, 0, 200, 100};
+    ASSERT_TRUE(window.Create(nullptr, rect));
+    window.CenterWindow();
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    ::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info);
+    CRect placed;
+    window.GetWindowRect(&placed);
+    EXPECT_EQ((info.rcWork.left + info.rcWork.right) / 2 - 100, placed.left);
+    EXPECT_EQ((info.rcWork.top + info.rcWork.bottom) / 2 - 50, placed.top);
+    EXPECT_EQ(CSize(200, 100), placed.Size());
+    window.DestroyWindow();
+}
+
+class TestFrame : public CFrameWindowImpl<TestFrame> {
+public:
+    DECLARE_FRAME_WND_CLASS(nullptr, 300)
+    UINT firstMessage = 0;
+    BEGIN_MSG_MAP(TestFrame)
+        if (!firstMessage) firstMessage = uMsg;
+        CHAIN_MSG_MAP(CFrameWindowImpl<TestFrame>)
+    END_MSG_MAP()
+};
+
+class CommandSink : public CWindowImpl<CommandSink> {
+public:
+    int exitCommands = 0;
+    BEGIN_MSG_MAP(CommandSink)
+        COMMAND_ID_HANDLER(301, OnExit)
+    END_MSG_MAP()
+
+private:
+    LRESULT OnExit(WORD, WORD, HWND, BOOL&)
+    {
+        ++exitCommands;
+        return 0;
+    }
+};
+
+TEST(WindowLayerTest, FrameLaysOutItsClientAndPassesCommandsOn)
+{
+    TestFrame frame;
+    RECT rect = {0, 0, 400, 300};
+    ASSERT_TRUE(frame.CreateEx(nullptr, rect));
+    // The frame has its object from its first message on, before WM_NCCREATE.
+    EXPECT_EQ(static_cast<UINT>(WM_GETMINMAXINFO), frame.firstMessage);
+    EXPECT_TRUE(frame.GetMenu());
+    EXPECT_TRUE(frame.m_hAccel);
+    CommandSink client;
+    ASSERT_TRUE(client.Create(frame));
+    frame.m_hWndClient = client;
+    frame.SetWindowPos(nullptr, 0, 0, 500, 400, SWP_NOZORDER | SWP_NOMOVE);
+    CRect frameClient, clientRect;
+    frame.GetClientRect(&frameClient);
+    client.GetClientRect(&clientRect);
+    EXPECT_EQ(frameClient.Size(), clientRect.Size());
+
+    frame.SendMessage(WM_COMMAND, MAKEWPARAM(301, 0));
+    EXPECT_EQ(1, client.exitCommands);
+    frame.DestroyWindow();
+}
+
+} // namespace

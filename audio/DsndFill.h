@@ -1,0 +1,34 @@
+// The pieces of one DirectSound output tick that need no device of their own:
+// restoring a lost buffer, refilling the played part of the looping buffer,
+// and the volume scale.
+#pragma once
+
+#include "AudioOutput.h"
+
+#include <dsound.h>
+
+namespace dsnd {
+
+// One attempt to restore a lost buffer: S_OK when it was not lost or is back,
+// DSERR_BUFFERLOST when it stays lost (the next tick tries again), or the
+// error of GetStatus or Restore.
+HRESULT RestoreLostBuffer(IDirectSoundBuffer* buffer);
+
+// Interleaves frames of two float channels as 16-bit stereo into the locked
+// regions: each sample clamped to -1..1, times 32767, cut toward zero; the
+// first region takes as many whole frames as it holds, the second the rest.
+void WriteFrames(const float* const channels[2], DWORD frames, void* region1, DWORD bytes1, void* region2,
+                 DWORD bytes2);
+
+// Renders the frames the play cursor has passed since writeCursor through the
+// callback (silence without one) into the looping buffer of bufferBytes, and
+// moves writeCursor. channels hold at least bufferBytes / 4 floats each.
+// False when the tick wrote nothing because of an error.
+bool FillBuffer(IDirectSoundBuffer* buffer, DWORD bufferBytes, DWORD& writeCursor, float* const channels[2],
+                const IAudioOutput::RenderCallback& callback);
+
+// Hundredths of a decibel for a volume of 0..1: 2000 x log10(v) cut toward
+// zero, -10000 at 0 and below that floor.
+LONG VolumeToAttenuation(double volume);
+
+} // namespace dsnd

@@ -1,0 +1,26 @@
+// IPlaySource: what the player needs of an open sound file, and the factory
+// through which it opens one. The real source is CSoundSource; tests give fakes.
+#pragma once
+
+#include "CString.h"
+#include "IDecoder.h"
+
+#include <functional>
+#include <memory>
+
+class IPlaySource {
+public:
+    virtual ~IPlaySource() = default;
+    virtual DWORD GetSampleRate() const = 0;
+    // Seconds delivered since the last seek.
+    virtual double GetPosition() const = 0;
+    // Moves the play position; writes back the seconds reached.
+    virtual void Seek(double& seconds) = 0;
+    // Up to frames frames into destination[0] and [1]; a short count is the end.
+    virtual DWORD Read(DWORD frames, float* const destination[2]) = 0;
+    // The decoder, if any, for the caller to destroy on the render thread.
+    virtual std::unique_ptr<IDecoder> TakeDecoder() = 0;
+};
+
+// Opens the file at path; throws when it cannot be played.
+using PlaySourceFactory = std::function<std::shared_ptr<IPlaySource>(const CString& path)>;

@@ -1,0 +1,392 @@
+#include "Player.h"
+
+#include "TextTable.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double PeakToLevel(double peak)
+{
+    return 1.0 - 20.0 * std::log10(std::max(peak, 0.001)) / (20.0 * std::log10(0.001));
+}
+
+} // namespace
+
+CPlayer::CPlayer(CPlayerServices services) : services_(std::move(services)) {}
+
+CPlayer::~CPlayer()
+{
+    Stop();
+    ReleaseOutput();
+}
+
+void CPlayer::ReleaseOutput()
+{
+    if (!output_) return;
+    // Joins the render thread first: its last callback (RS_END) destroys the
+    // retired decoders, and no tick may run while the output goes away.
+    output_->Stop();
+    output_.reset();
+}
+
+bool CPlayer::Initialize(HWND window, zel::CError& error)
+{
+    ReleaseOutput();
+    try {
+        std::unique_ptr<IAudioOutput> output = services_.createOutput(window);
+        if (output->Initialize()) {
+            output->SetVolume(volume_);
+            output->SetRenderCallback([this](float* const* channels, int channelCount, DWORD frames,
+                                             IAudioOutput::CRenderState state) {
+                RenderCallback(channels, channelCount, frames, state);
+            });
+            output_ = std::move(output);
+            if (output_->Start()) return true;
+            ReleaseOutput();
+        }
+    } catch (const std::exception&) {
+        // The device could not be created; reported below like any other failure.
+    }
+    error.AddHead(texts[99][11]);
+    return false;
+}
+
+void CPlayer::Play(const PlayItemPtr& item, double start)
+{
+    if (!item || !output_) return;
+    {
+        CLock hold(stateLock_);
+        RetireSource();
+        // A tick between the two holds must find nothing to open: it would
+        // otherwise reopen the previous item and play it as the new one.
+        currentItem_.reset();
+    }
+    output_->Reset();
+    CLock hold(stateLock_);
+    RetireSource();
+    currentItem_ = item;
+    finishedItem_.reset();
+    ClearPeaks();
+    paused_ = false;
+    loopCount_ = 0;
+    pendingStart_ = start;
+    intervalWaiting_ = false;
+    framesToDrain_ = 0;
+    pendingFrequency_ = 0;
+}
+
+void CPlayer::Stop()
+{
+    CLock hold(stateLock_);
+    RetireSource();
+    currentItem_.reset();
+    ClearPeaks();
+    paused_ = false;
+}
+
+void CPlayer::Seek(double seconds)
+{
+    CLock hold(stateLock_);
+    if (source_)
+        source_->Seek(seconds);
+    else if (currentItem_)
+        pendingStart_ = seconds;
+}
+
+double CPlayer::GetPosition()
+{
+    CLock hold(stateLock_);
+    if (!currentItem_) return 0.0;
+    return source_ ? source_->GetPosition() : pendingStart_;
+}
+
+PlayItemPtr CPlayer::GetCurrentItem(double* seconds)
+{
+    CLock hold(stateLock_);
+    if (seconds) *seconds = GetPosition();
+    return currentItem_;
+}
+
+bool CPlayer::GetFinishedItem(PlayItemPtr& item, double* seconds)
+{
+    CLock hold(stateLock_);
+    if (!intervalWaiting_ || !currentItem_) return false;
+    item = finishedItem_;
+    if (seconds) *seconds = endPosition_;
+    return true;
+}
+
+void CPlayer::GetLevels(double& left, double& right)
+{
+    CLock hold(meterLock_);
+    left = PeakToLevel(leftPeak_);
+    right = PeakToLevel(rightPeak_);
+    leftPeak_ = 0.0;
+    rightPeak_ = 0.0;
+}
+
+CPlayer::PlayList CPlayer::GetPlayList()
+{
+    CLock hold(stateLock_);
+    return playList_;
+}
+
+void CPlayer::SetPlayList(PlayList list)
+{
+    CLock hold(stateLock_);
+    playList_.swap(list);
+}
+
+bool CPlayer::IsPaused()
+{
+    CLock hold(stateLock_);
+    return paused_;
+}
+
+void CPlayer::TogglePause()
+{
+    CLock hold(stateLock_);
+    if (currentItem_) paused_ = !paused_;
+}
+
+bool CPlayer::GetLooping()
+{
+    CLock hold(stateLock_);
+    return looping_;
+}
+
+void CPlayer::SetLooping(bool looping)
+{
+    CLock hold(stateLock_);
+    if (looping != looping_) loopCount_ = 0;
+    looping_ = looping;
+}
+
+int CPlayer::GetLoopCount()
+{
+    CLock hold(stateLock_);
+    return loopCount_;
+}
+
+int CPlayer::GetAutoPlayInterval()
+{
+    CLock hold(stateLock_);
+    return interval_;
+}
+
+void CPlayer::SetAutoPlayInterval(int milliseconds)
+{
+    CLock hold(stateLock_);
+    interval_ = milliseconds;
+}
+
+double CPlayer::GetVolume()
+{
+    CLock hold(stateLock_);
+    return volume_;
+}
+
+void CPlayer::SetVolume(double volume)
+{
+    volume = ClampVolume(volume);
+    {
+        CLock hold(stateLock_);
+        volume_ = volume;
+    }
+    if (output_) output_->SetVolume(volume);
+}
+
+void CPlayer::SetNotifyTarget(HWND window, UINT message)
+{
+    CLock hold(stateLock_);
+    notifyWindow_ = window;
+    notifyMessage_ = message;
+}
+
+void CPlayer::RetireSource()
+{
+    if (!source_) return;
+    if (std::unique_ptr<IDecoder> decoder = source_->TakeDecoder()) retiredDecoders_.push_back(std::move(decoder));
+    source_.reset();
+}
+
+void CPlayer::CloseSourceHere()
+{
+    if (!source_) return;
+    source_->TakeDecoder();
+    source_.reset();
+}
+
+void CPlayer::ClearPeaks()
+{
+    CLock hold(meterLock_);
+    leftPeak_ = 0.0;
+    rightPeak_ = 0.0;
+}
+
+bool CPlayer::OpenSource(const PlayItemPtr& item)
+{
+    double start = pendingStart_;
+    pendingStart_ = 0.0;
+    if (!(start > 0.0)) start = 0.0;
+    try {
+        source_ = services_.openSource(item->path);
+    } catch (...) {
+        // Whatever the source throws, the item cannot be played.
+        source_.reset();
+    }
+    if (!source_) return false;
+    DWORD rate = source_->GetSampleRate();
+    if (rate == 0) {
+        CloseSourceHere();
+        return false;
+    }
+    pendingFrequency_ = output_->GetFrequency() == rate ? 0 : rate;
+    source_->Seek(start);
+    notifyPending_ = true;
+    framesSinceOpen_ = 0;
+    return true;
+}
+
+PlayItemPtr CPlayer::NextItem(const PlayItemPtr& item) const
+{
+    auto it = std::find_if(playList_.begin(), playList_.end(),
+                           [&](const PlayItemPtr& entry) { return entry && entry->serial == item->serial; });
+    if (it == playList_.end() || ++it == playList_.end()) return nullptr;
+    return *it;
+}
+
+void CPlayer::SkipCurrentItem()
+{
+    CloseSourceHere();
+    currentItem_ = NextItem(currentItem_);
+    loopCount_ = 0;
+}
+
+bool CPlayer::ApplyPendingFrequency()
+{
+    DWORD hz = pendingFrequency_;
+    pendingFrequency_ = 0;
+    return output_->SetFrequency(hz);
+}
+
+bool CPlayer::IntervalRunning()
+{
+    if (!intervalWaiting_) return false;
+    if (interval_ > 0 && services_.now() - intervalStart_ < static_cast<ULONGLONG>(interval_) * 10000) return true;
+    intervalWaiting_ = false;
+    return false;
+}
+
+void CPlayer::RenderCallback(float* const* channels, int channelCount, DWORD frames, IAudioOutput::CRenderState state)
+{
+    CLock hold(stateLock_);
+    retiredDecoders_.clear();
+    if (state == IAudioOutput::RS_END) CloseSourceHere();
+    if (state != IAudioOutput::RS_RENDER || channelCount != 2) return;
+    if (framesToDrain_ > 0) {
+        if (framesToDrain_ > frames) {
+            framesToDrain_ -= frames;
+            return;
+        }
+        framesToDrain_ = 0;
+    }
+    // A rate the device refuses skips the item like one that cannot be opened.
+    if (pendingFrequency_ > 0 && !ApplyPendingFrequency()) {
+        SkipCurrentItem();
+        return;
+    }
+    if (IntervalRunning() || paused_) return;
+    Render(channels, frames);
+}
+
+void CPlayer::Render(float* const* channels, DWORD frames)
+{
+    DWORD filled = 0;
+    int emptyPasses = 0;
+    while (filled < frames && currentItem_) {
+        if (!source_) {
+            if (!OpenSource(currentItem_)) {
+                SkipCurrentItem();
+                break;
+            }
+            if (pendingFrequency_ > 0) {
+                if (finishedItem_) {
+                    // The new rate is set once the old sound has left the buffer.
+                    framesToDrain_ = output_->GetBufferFrames();
+                    break;
+                }
+                if (!ApplyPendingFrequency()) {
+                    SkipCurrentItem();
+                    break;
+                }
+            }
+        }
+        if (notifyPending_ && loopCount_ == 0) Notify();
+        float* const destination[2] = {channels[0] + filled, channels[1] + filled};
+        DWORD wanted = frames - filled;
+        DWORD got = source_->Read(wanted, destination);
+        filled += got;
+        framesSinceOpen_ += got;
+        if (got < wanted && !EndItem()) break;
+        emptyPasses = got > 0 ? 0 : emptyPasses + 1;
+        if (emptyPasses >= 2) break;
+    }
+    if (source_) Measure(channels, filled);
+}
+
+bool CPlayer::EndItem()
+{
+    finishedItem_ = currentItem_;
+    endPosition_ = source_->GetPosition();
+    CloseSourceHere();
+    // An item that gave nothing since it restarted would restart on every
+    // tick: it ends as if looping were off.
+    bool restart = looping_ && !(loopCount_ > 0 && framesSinceOpen_ == 0);
+    if (restart) {
+        if (!OpenSource(currentItem_)) {
+            currentItem_.reset();
+            return false;
+        }
+        if (pendingFrequency_ > 0) {
+            framesToDrain_ = output_->GetBufferFrames();
+            return false;
+        }
+        // A restart is no new item: nothing to report, even once the loop count returns to 0.
+        notifyPending_ = false;
+        ++loopCount_;
+        return true;
+    }
+    currentItem_ = NextItem(currentItem_);
+    loopCount_ = 0;
+    if (!currentItem_) return false;
+    if (interval_ > 0) {
+        intervalWaiting_ = true;
+        intervalStart_ = services_.now();
+    }
+    // A failure here is retried on the next tick, which then skips the item.
+    if (!OpenSource(currentItem_)) return false;
+    if (pendingFrequency_ > 0) {
+        framesToDrain_ = output_->GetBufferFrames();
+        return false;
+    }
+    return !intervalWaiting_;
+}
+
+void CPlayer::Notify()
+{
+    notifyPending_ = false;
+    if (notifyWindow_) PostMessageW(notifyWindow_, notifyMessage_, 0, static_cast<LPARAM>(currentItem_->serial));
+}
+
+void CPlayer::Measure(float* const* channels, DWORD frames)
+{
+    DWORD step = std::max<DWORD>(source_->GetSampleRate() / 400, 1);
+    CLock hold(meterLock_);
+    for (DWORD i = 0; i < frames; i += step) {
+        leftPeak_ = std::max(leftPeak_, static_cast<double>(std::fabs(channels[0][i])));
+        rightPeak_ = std::max(rightPeak_, static_cast<double>(std::fabs(channels[1][i])));
+    }
+}

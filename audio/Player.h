@@ -1,0 +1,110 @@
+// CPlayer: turns a play list of sound files into one stream on the output.
+// The user-interface thread sets state under the state lock and polls; the
+// output's render thread opens, reads, loops, moves on to the next item and
+// measures the levels in RenderCallback.
+// Lock order: the output's lock, then the state lock, then the meter lock;
+// a decoder's lock inside reads and seeks. The user-interface thread never
+// calls into the output while it holds the state lock.
+#pragma once
+
+#include "CriticalSection.h"
+#include "Error.h"
+#include "PlayItem.h"
+#include "PlayerServices.h"
+
+#include <memory>
+#include <vector>
+
+class CPlayer {
+public:
+    using PlayList = std::vector<PlayItemPtr>;
+
+    static constexpr UINT WM_APP_PLAYITEMCHANGED = WM_APP + 2;
+
+    // On DirectSound, CSoundSource and the performance counter (PlayerServices.cpp).
+    CPlayer();
+    explicit CPlayer(CPlayerServices services);
+    ~CPlayer();
+    CPlayer(const CPlayer&) = delete;
+    CPlayer& operator=(const CPlayer&) = delete;
+
+    // Creates and starts the output for the window; on failure the player
+    // stays silent and error starts with (99, 11).
+    bool Initialize(HWND window, zel::CError& error);
+    bool HasOutput() const { return output_ != nullptr; }
+
+    // Plays item from start seconds; the render thread opens it on its next tick.
+    void Play(const PlayItemPtr& item, double start);
+    void Stop();
+    void Seek(double seconds);
+    double GetPosition();
+    PlayItemPtr GetCurrentItem(double* seconds = nullptr);
+    // True only while the wait between two items runs: the item that ended and
+    // the seconds it reached.
+    bool GetFinishedItem(PlayItemPtr& item, double* seconds = nullptr);
+    // Peak levels since the last call, 0 at -60 dB and below, 1 at full scale.
+    void GetLevels(double& left, double& right);
+
+    PlayList GetPlayList();
+    void SetPlayList(PlayList list);
+    bool IsPaused();
+    // Inverts the pause flag when an item is current.
+    void TogglePause();
+    bool GetLooping();
+    // A change of the flag starts the loop count again.
+    void SetLooping(bool looping);
+    int GetLoopCount();
+    int GetAutoPlayInterval();
+    void SetAutoPlayInterval(int milliseconds);
+    double GetVolume();
+    // Clamped to 0..1 (NaN gives 0) and passed to the output.
+    void SetVolume(double volume);
+    // Where the message (wParam 0, lParam the item's serial) goes when a new
+    // item starts; none with an empty window.
+    void SetNotifyTarget(HWND window, UINT message);
+
+    // The output's render callback.
+    void RenderCallback(float* const* channels, int channelCount, DWORD frames, IAudioOutput::CRenderState state);
+
+private:
+    void ReleaseOutput();
+    void RetireSource();
+    void CloseSourceHere();
+    bool OpenSource(const PlayItemPtr& item);
+    PlayItemPtr NextItem(const PlayItemPtr& item) const;
+    void SkipCurrentItem();
+    bool ApplyPendingFrequency();
+    bool IntervalRunning();
+    void Render(float* const* channels, DWORD frames);
+    bool EndItem();
+    void Notify();
+    void Measure(float* const* channels, DWORD frames);
+    void ClearPeaks();
+
+    CPlayerServices services_;
+    HWND notifyWindow_ = nullptr;
+    UINT notifyMessage_ = 0;
+    std::unique_ptr<IAudioOutput> output_;
+    std::shared_ptr<IPlaySource> source_;
+    PlayList playList_;
+    PlayItemPtr currentItem_;
+    PlayItemPtr finishedItem_;
+    double endPosition_ = 0.0;
+    bool paused_ = false;
+    bool looping_ = false;
+    double pendingStart_ = 0.0;
+    int interval_ = 1000;
+    int loopCount_ = 0;
+    double volume_ = 0.5;
+    bool intervalWaiting_ = false;
+    ULONGLONG intervalStart_ = 0;
+    DWORD framesToDrain_ = 0;
+    DWORD pendingFrequency_ = 0;
+    bool notifyPending_ = false;
+    DWORD framesSinceOpen_ = 0;
+    double leftPeak_ = 0.0;
+    double rightPeak_ = 0.0;
+    std::vector<std::unique_ptr<IDecoder>> retiredDecoders_;
+    CCriticalSection stateLock_;
+    CCriticalSection meterLock_;
+};

@@ -1,0 +1,21 @@
+// What CPlayer creates and asks outside itself: its output, its sources and
+// the time. The program uses DirectSound, CSoundSource and a monotonic clock;
+// tests give fakes so that the player's logic runs without a device.
+#pragma once
+
+#include "AudioOutput.h"
+#include "PlaySource.h"
+
+#include <functional>
+#include <memory>
+
+struct CPlayerServices {
+    // Creates the output for a window; may throw.
+    std::function<std::unique_ptr<IAudioOutput>(HWND window)> createOutput;
+    PlaySourceFactory openSource;
+    // A monotonic time in units of 100 ns.
+    std::function<ULONGLONG()> now;
+
+    // DirectSound, CSoundSource and the performance counter.
+    static CPlayerServices System();
+};

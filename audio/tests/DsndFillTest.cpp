@@ -1,0 +1,167 @@
+#include "DsndFill.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// A looping buffer of 16-bit stereo frames whose play cursor the test moves
+// and which can stay lost for a number of restores.
+class FakeBuffer : public IDirectSoundBuffer {
+public:
+    explicit FakeBuffer(DWORD bytes) : data(bytes, 0) {}
+
+    std::vector<BYTE> data;
+    DWORD playCursor = 0;
+    int lostForRestores = 0;  // Restore calls that leave the buffer lost
+    bool lost = false;
+    int restores = 0;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetCaps(LPDSBCAPS) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetCurrentPosition(LPDWORD play, LPDWORD write) override
+    {
+        if (lost) return DSERR_BUFFERLOST;
+        *play = playCursor;
+        if (write) *write = playCursor;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetFormat(LPWAVEFORMATEX, DWORD, LPDWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetVolume(LPLONG) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetPan(LPLONG) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetFrequency(LPDWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetStatus(LPDWORD status) override
+    {
+        *status = lost ? DSBSTATUS_BUFFERLOST : DSBSTATUS_PLAYING;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Initialize(LPDIRECTSOUND, LPCDSBUFFERDESC) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Lock(DWORD offset, DWORD bytes, LPVOID* region1, LPDWORD bytes1, LPVOID* region2,
+                                   LPDWORD bytes2, DWORD) override
+    {
+        if (lost) return DSERR_BUFFERLOST;
+        DWORD size = static_cast<DWORD>(data.size());
+        DWORD first = bytes < size - offset ? bytes : size - offset;
+        *region1 = &data[offset];
+        *bytes1 = first;
+        *region2 = first < bytes ? &data[0] : nullptr;
+        *bytes2 = bytes - first;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Play(DWORD, DWORD, DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetCurrentPosition(DWORD position) override
+    {
+        playCursor = position;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetFormat(LPCWAVEFORMATEX) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetVolume(LONG) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetPan(LONG) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetFrequency(DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Stop() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Unlock(LPVOID, DWORD, LPVOID, DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Restore() override
+    {
+        ++restores;
+        if (lostForRestores > 0) {
+            --lostForRestores;
+            return DSERR_BUFFERLOST;
+        }
+        lost = false;
+        return S_OK;
+    }
+
+    SHORT Sample(DWORD frame, int channel) const
+    {
+        return *reinterpret_cast<const SHORT*>(&data[frame * 4 + channel * 2]);
+    }
+};
+
+struct Channels {
+    explicit Channels(DWORD frames) : left(frames), right(frames) {}
+    std::vector<float> left;
+    std::vector<float> right;
+    float* const pointers[2] = {left.data(), right.data()};
+};
+
+} // namespace
+
+TEST(DsndFillTest, WritesClampedSixteenBitFramesAcrossTheWrap)
+{
+    FakeBuffer buffer(40);  // 10 frames
+    Channels channels(10);
+    const float values[] = {1.5f, -1.5f, 0.5f, -0.5f, 0.0f, 1.0f};
+    DWORD writeCursor = 32;  // frame 8: two frames before the end
+    buffer.playCursor = 16;  // frame 4: six frames to fill, wrapping
+    IAudioOutput::RenderCallback callback = [&](float* const* out, int count, DWORD frames,
+                                                IAudioOutput::CRenderState state) {
+        ASSERT_EQ(2, count);
+        ASSERT_EQ(6u, frames);
+        ASSERT_EQ(IAudioOutput::RS_RENDER, state);
+        for (DWORD i = 0; i < frames; ++i) {
+            out[0][i] = values[i];
+            out[1][i] = -values[i];
+        }
+    };
+    ASSERT_TRUE(dsnd::FillBuffer(&buffer, 40, writeCursor, channels.pointers, callback));
+    EXPECT_EQ(16u, writeCursor);
+    const DWORD frameOf[] = {8, 9, 0, 1, 2, 3};
+    const SHORT expected[] = {32767, -32767, 16383, -16383, 0, 32767};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(expected[i], buffer.Sample(frameOf[i], 0)) << i;
+        EXPECT_EQ(-expected[i], buffer.Sample(frameOf[i], 1)) << i;
+    }
+}
+
+TEST(DsndFillTest, WithoutCallbackWritesSilence)
+{
+    FakeBuffer buffer(40);
+    std::fill(buffer.data.begin(), buffer.data.end(), 0x55);
+    Channels channels(10);
+    std::fill(channels.left.begin(), channels.left.end(), 0.7f);  // stale floats of an earlier tick
+    DWORD writeCursor = 0;
+    buffer.playCursor = 20;
+    ASSERT_TRUE(dsnd::FillBuffer(&buffer, 40, writeCursor, channels.pointers, nullptr));
+    for (DWORD frame = 0; frame < 5; ++frame) EXPECT_EQ(0, buffer.Sample(frame, 0));
+    EXPECT_EQ(0x5555, static_cast<USHORT>(buffer.Sample(5, 0)));
+}
+
+TEST(DsndFillTest, ALostBufferIsRestoredAtMostOncePerTick)
+{
+    FakeBuffer buffer(40);
+    Channels channels(10);
+    buffer.lost = true;
+    buffer.lostForRestores = 2;
+    buffer.playCursor = 8;
+    DWORD writeCursor = 0;
+    int calls = 0;
+    IAudioOutput::RenderCallback callback = [&](float* const*, int, DWORD, IAudioOutput::CRenderState) { ++calls; };
+    EXPECT_FALSE(dsnd::FillBuffer(&buffer, 40, writeCursor, channels.pointers, callback));
+    EXPECT_EQ(1, buffer.restores);
+    EXPECT_FALSE(dsnd::FillBuffer(&buffer, 40, writeCursor, channels.pointers, callback));
+    EXPECT_EQ(2, buffer.restores);
+    EXPECT_EQ(0, calls);
+    EXPECT_TRUE(dsnd::FillBuffer(&buffer, 40, writeCursor, channels.pointers, callback));
+    EXPECT_EQ(3, buffer.restores);
+    EXPECT_EQ(1, calls);
+    EXPECT_EQ(8u, writeCursor);
+    EXPECT_EQ(HRESULT(S_OK), dsnd::RestoreLostBuffer(&buffer));
+    EXPECT_EQ(3, buffer.restores);
+}
+
+TEST(DsndFillTest, VolumeInHundredthsOfADecibel)
+{
+    struct Case {
+        double volume;
+        LONG attenuation;
+    } cases[] = {
+        {0.0, -10000}, {0.000001, -10000}, {0.0001, -8000}, {1.0, 0}, {0.5, -602},
+        {-1.0, -10000}, {2.0, 0}, {std::nan(""), -10000},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.attenuation, dsnd::VolumeToAttenuation(c.volume)) << c.volume;
+}

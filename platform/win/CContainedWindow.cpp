@@ -76,13 +76,8 @@ HWND CContainedWindow::UnsubclassWindow()
 
 LRESULT CALLBACK CContainedWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* self = reinterpret_cast<CContainedWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self) {
-        self = static_cast<CContainedWindow*>(TakeCreatingWindow());
-        if (!self) return ::DefWindowProcW(window, message, wParam, lParam);
-        self->m_hWnd = window;
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
+    auto* self = FindWindowObject<CContainedWindow>(window);
+    if (!self) return ::DefWindowProcW(window, message, wParam, lParam);
     return self->Dispatch(window, message, wParam, lParam);
 }
 

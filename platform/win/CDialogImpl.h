@@ -18,13 +18,8 @@ public:
 
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        auto* self = reinterpret_cast<CDialogImplBaseT*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (!self) {
-            self = static_cast<CDialogImplBaseT*>(TakeCreatingWindow());
-            if (!self) return FALSE;
-            self->m_hWnd = window;
-            ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        }
+        auto* self = FindWindowObject<CDialogImplBaseT>(window);
+        if (!self) return FALSE;
         return self->Dispatch(window, message, wParam, lParam);
     }
 

@@ -64,13 +64,8 @@ public:
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        auto* self = reinterpret_cast<CWindowImplBaseT*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (!self) {
-            self = static_cast<CWindowImplBaseT*>(TakeCreatingWindow());
-            if (!self) return ::DefWindowProcW(window, message, wParam, lParam);
-            self->m_hWnd = window;
-            ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        }
+        auto* self = FindWindowObject<CWindowImplBaseT>(window);
+        if (!self) return ::DefWindowProcW(window, message, wParam, lParam);
         return self->Dispatch(window, message, wParam, lParam);
     }
 

@@ -23,6 +23,20 @@ void RethrowWindowException();
 void SetCreatingWindow(void* object);
 void* TakeCreatingWindow();
 
+// The object behind a window of ours: from GWLP_USERDATA, or, with the
+// window's first message, the object being created on this thread.
+template <class T>
+T* FindWindowObject(HWND window)
+{
+    auto* object = reinterpret_cast<T*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (object) return object;
+    object = static_cast<T*>(TakeCreatingWindow());
+    if (!object) return nullptr;
+    object->m_hWnd = window;
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+    return object;
+}
+
 // Runs a handler; an escaping exception is kept and the result is 0.
 template <class Handler>
 LRESULT CallInsideBoundary(Handler&& handler) noexcept

@@ -1,7 +1,8 @@
 # The Mac side: native g++ for the portable cores, GNUstep for the AppKit front ends.
 
 enable_language(OBJCXX)
-add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# -Wno-multichar: Mac four-character codes (OSType values such as 'desk').
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-multichar)
 
 find_package(GTest REQUIRED)
 find_package(OpenSSL REQUIRED)

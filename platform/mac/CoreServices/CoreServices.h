@@ -24,10 +24,53 @@ enum : OSStatus {
     gestaltUndefSelectorErr = -5551,
 };
 
+typedef unsigned long UniCharCount;
+typedef uint32_t TextEncoding;
+typedef uint32_t FSCatalogInfoBitmap;
+struct FSCatalogInfo;
+struct FSSpec;
+
+enum { kTextEncodingUnknown = 0xFFFF, kFSCatInfoNone = 0 };
+
 // Names an item that exists; here, its absolute path.
 struct FSRef {
     std::string path;
 };
 
+// File Manager.
 OSStatus FSPathMakeRef(const UInt8* path, FSRef* ref, Boolean* isDirectory);
 OSStatus FSRefMakePath(const FSRef* ref, UInt8* path, uint32_t maxPathSize);
+OSErr FSCreateDirectoryUnicode(const FSRef* parentRef, UniCharCount nameLength, const UniChar* name,
+                               FSCatalogInfoBitmap whichInfo, const FSCatalogInfo* catalogInfo, FSRef* newRef,
+                               FSSpec* newSpec, uint32_t* newDirID);
+// Renames within the item's folder; never replaces an existing item (dupFNErr).
+OSErr FSRenameUnicode(const FSRef* ref, UniCharCount nameLength, const UniChar* name, TextEncoding encodingHint,
+                      FSRef* newRef);
+// Moves into another folder under the same name; never replaces, and fails
+// with diffVolErr across volumes, as on the Mac.
+OSErr FSMoveObject(const FSRef* ref, const FSRef* destDirectory, FSRef* newRef);
+// Deletes a file, or a folder that is empty.
+OSErr FSDeleteObject(const FSRef* ref);
+// A Finder alias is a symbolic link here.
+OSErr FSIsAliasFile(const FSRef* fileRef, Boolean* aliasFileFlag, Boolean* folderFlag);
+
+// Folder Manager: the user's folders below $HOME.
+enum : int16_t { kOnAppropriateDisk = -32767, kUserDomain = -32763 };
+enum : OSType {
+    kDesktopFolderType = 'desk',
+    kMusicDocumentsFolderType = 0xB5646F63, // 'µdoc'
+};
+OSErr FSFindFolder(int16_t vRefNum, OSType folderType, Boolean createFolder, FSRef* foundRef);
+
+// Launch Services: what the Finder would show of an item.
+typedef uint32_t LSRequestedInfo;
+enum : uint32_t { kLSRequestAllFlags = 0x10, kLSItemInfoIsInvisible = 0x40 };
+struct LSItemInfoRecord {
+    uint32_t flags;
+};
+// Dot names are invisible, as the Finder hides them.
+OSStatus LSCopyItemInfoForRef(const FSRef* ref, LSRequestedInfo whichInfo, LSItemInfoRecord* info);
+
+// Gestalt: Linux has no Mac system version to report, so every selector is unknown.
+typedef int32_t SInt32;
+OSErr Gestalt(OSType selector, SInt32* response);

@@ -1,0 +1,164 @@
+#include "ListSort.h"
+#include "TextTable.h"
+
+#include "CStringPrint.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct Spec {
+    const wchar_t* name;
+    double tempo;
+    const wchar_t* genre;
+    int sampleRate;
+};
+
+ListItemVector Items(const std::vector<Spec>& specs)
+{
+    ListItemVector items;
+    for (const Spec& s : specs) {
+        auto item = std::make_shared<CListItem>();
+        item->SetPath(CString(L"D:\\s\\") + s.name);
+        item->tempo = s.tempo;
+        item->SetGenre(s.genre);
+        item->sampleRate = s.sampleRate;
+        items.push_back(item);
+    }
+    return items;
+}
+
+std::vector<CString> Names(const ListItemVector& items)
+{
+    std::vector<CString> names;
+    for (const ListItemPtr& item : items) names.push_back(item->GetColumnText(COLUMN_FILE_NAME));
+    return names;
+}
+
+// Columns with no key at all: neither a rank nor a sort column.
+CListColumns NoKeys()
+{
+    CListColumns columns;
+    columns.Find(COLUMN_FILE_NAME)->sortRank = 0;
+    return columns;
+}
+
+void Rank(CListColumns& c, int type, int rank, int order)
+{
+    c.Find(type)->sortRank = rank;
+    c.Find(type)->sortOrder = order;
+}
+
+} // namespace
+
+TEST(ListSortTest, KeysRulesAndTieBreaks)
+{
+    // Items a..f; their starting order is the vector's order.
+    const std::vector<Spec> base = {
+        {L"b.wav", 120, L"Rock", 44100}, {L"a.wav", 0, L"", 48000},     {L"c.wav", 90, L"Jazz", 44100},
+        {L"Zeta.wav", 0, L"Rock", 22050}, {L"alpha.wav", 90, L"", 44100}, {L"d.wav", 120, L"Jazz", 0},
+    };
+    using Setup = std::function<void(CListColumns&)>;
+    struct {
+        const char* what;
+        Setup setup;
+        std::vector<CString> order;
+    } cases[] = {
+        {"no key: file names case-sensitively", [](CListColumns&) {},
+         {L"Zeta.wav", L"a.wav", L"alpha.wav", L"b.wav", L"c.wav", L"d.wav"}},
+        {"tempo ascending: empties last, ties by name",
+         [](CListColumns& c) { Rank(c, COLUMN_TEMPO, 1, 0); },
+         {L"alpha.wav", L"c.wav", L"b.wav", L"d.wav", L"Zeta.wav", L"a.wav"}},
+        {"tempo descending: empties first, the name tie-break is not reversed",
+         [](CListColumns& c) { Rank(c, COLUMN_TEMPO, 1, 1); },
+         {L"Zeta.wav", L"a.wav", L"b.wav", L"d.wav", L"alpha.wav", L"c.wav"}},
+        {"genre then tempo descending",
+         [](CListColumns& c) { Rank(c, COLUMN_GENRE, 1, 0); Rank(c, COLUMN_TEMPO, 2, 1); },
+         {L"d.wav", L"c.wav", L"Zeta.wav", L"b.wav", L"a.wav", L"alpha.wav"}},
+        {"sample rate: numeric, zero first",
+         [](CListColumns& c) { Rank(c, COLUMN_SAMPLE_RATE, 1, 0); },
+         {L"d.wav", L"Zeta.wav", L"alpha.wav", L"b.wav", L"c.wav", L"a.wav"}},
+        {"three keys: rate, genre descending, tempo",
+         [](CListColumns& c) { Rank(c, COLUMN_SAMPLE_RATE, 1, 0); Rank(c, COLUMN_GENRE, 2, 1); Rank(c, COLUMN_TEMPO, 3, 0); },
+         {L"d.wav", L"Zeta.wav", L"alpha.wav", L"b.wav", L"c.wav", L"a.wav"}},
+        {"file name descending",
+         [](CListColumns& c) { Rank(c, COLUMN_FILE_NAME, 1, 1); },
+         {L"d.wav", L"c.wav", L"b.wav", L"alpha.wav", L"a.wav", L"Zeta.wav"}},
+        {"hidden sort column: keys from the ranks alone",
+         [](CListColumns& c) { Rank(c, COLUMN_TEMPO, 1, 0); c.Find(COLUMN_GENRE)->visible = false; c.sortColumn = COLUMN_GENRE; c.sortOrder = 1; },
+         {L"alpha.wav", L"c.wav", L"b.wav", L"d.wav", L"Zeta.wav", L"a.wav"}},
+        {"hidden ranked column is no key",
+         [](CListColumns& c) { Rank(c, COLUMN_TEMPO, 1, 0); c.Find(COLUMN_TEMPO)->visible = false; },
+         {L"Zeta.wav", L"a.wav", L"alpha.wav", L"b.wav", L"c.wav", L"d.wav"}},
+        // Display order: ... Tempo(7) Key(8) Instruments(10) Genre(9) ... Sample Rate(3) comes before Tempo.
+        {"sort column replaces rank 1 left of it, keeps rank 2 left of it, ignores ranks right of it",
+         [](CListColumns& c) {
+             Rank(c, COLUMN_SAMPLE_RATE, 1, 0);
+             Rank(c, COLUMN_TIME, 2, 1);
+             Rank(c, COLUMN_GENRE, 3, 0);
+             c.sortColumn = COLUMN_TEMPO;
+             c.sortOrder = 1;
+         },
+         {L"Zeta.wav", L"a.wav", L"b.wav", L"d.wav", L"alpha.wav", L"c.wav"}},
+    };
+    for (const auto& c : cases) {
+        CListColumns columns = NoKeys();
+        c.setup(columns);
+        ListItemVector items = Items(base);
+        SortListItems(columns, items);
+        EXPECT_EQ(c.order, Names(items)) << c.what;
+    }
+}
+
+TEST(ListSortTest, EqualNamesKeepTheirStartingOrderAscendingAndReverseDescending)
+{
+    ListItemVector items = Items({{L"x.wav", 1, L"", 0}, {L"x.wav", 2, L"", 0}, {L"x.wav", 3, L"", 0}});
+    ListItemVector original = items;
+    CListColumns columns;
+    SortListItems(columns, items);
+    EXPECT_EQ(original, items);
+    Rank(columns, COLUMN_FILE_NAME, 1, 1);
+    SortListItems(columns, items);
+    EXPECT_EQ((ListItemVector{original[2], original[1], original[0]}), items);
+    // Without a key the final tie-break is never reversed.
+    SortListItems(NoKeys(), items);
+    EXPECT_EQ((ListItemVector{original[2], original[1], original[0]}), items);
+}
+
+TEST(ListSortTest, CatalogueValuesAsSortKeys)
+{
+    ListItemVector items = Items({{L"a.wav", 0, L"", 0}, {L"b.wav", 0, L"", 0}, {L"c.wav", 100, L"", 0}});
+    // a shows a sample tempo of 128 but sorts among the items without tempo.
+    items[0]->SetSampleParams(std::make_shared<CListItem::CSampleParams>());
+    items[0]->GetSampleParams()->tempo = 128;
+    items[0]->GetSampleParams()->sampleType = L"X";
+    // b's music tempo is its sort tempo.
+    items[1]->SetMusicParams(std::make_shared<CListItem::CMusicParams>());
+    items[1]->GetMusicParams()->tempo = 60;
+    CListColumns columns = NoKeys();
+    Rank(columns, COLUMN_TEMPO, 1, 0);
+    SortListItems(columns, items);
+    EXPECT_EQ((std::vector<CString>{L"b.wav", L"c.wav", L"a.wav"}), Names(items));
+
+    texts.Load(0);
+    columns = NoKeys();
+    Rank(columns, COLUMN_SAMPLE_TYPE, 1, 0);
+    SortListItems(columns, items);
+    EXPECT_EQ((std::vector<CString>{L"a.wav", L"b.wav", L"c.wav"}), Names(items));
+    Rank(columns, COLUMN_SAMPLE_TYPE, 1, 1);
+    SortListItems(columns, items);
+    EXPECT_EQ((std::vector<CString>{L"b.wav", L"c.wav", L"a.wav"}), Names(items));
+}
+
+TEST(ListSortTest, ZeroAndOneItemsStayAsTheyAre)
+{
+    ListItemVector none;
+    SortListItems(CListColumns(), none);
+    EXPECT_TRUE(none.empty());
+    ListItemVector one = Items({{L"a.wav", 0, L"", 0}});
+    ListItemVector before = one;
+    SortListItems(CListColumns(), one);
+    EXPECT_EQ(before, one);
+}

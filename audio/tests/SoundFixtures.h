@@ -1,0 +1,48 @@
+// The sound files tools/make-sound-fixtures.sh writes before the tests run,
+// with what sox decodes from each.
+#pragma once
+
+#include "CString.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// The folder of the fixtures (Windows path), empty when the run has none.
+inline CString SoundFixtureFolder()
+{
+    const char* folder = std::getenv("KORVID_SOUND_FIXTURES");
+    if (!folder || !*folder) return CString();
+    CString path(folder);
+    path.Replace(L'/', L'\\');
+    return path;
+}
+
+inline CString SoundFixture(const wchar_t* name)
+{
+    return SoundFixtureFolder() + L"\\" + name;
+}
+
+// sox's decoding of a fixture: interleaved stereo floats.
+inline std::vector<float> SoxReference(const wchar_t* name)
+{
+    std::ifstream in((SoundFixture(name) + L".ref").GetString(), std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    return samples;
+}
+
+// soxi's duration of a fixture in seconds.
+inline double SoxDuration(const wchar_t* name)
+{
+    std::ifstream in((SoundFixture(name) + L".dur").GetString());
+    double seconds = -1;
+    in >> seconds;
+    return seconds;
+}
+
+#define REQUIRE_SOUND_FIXTURES()                                                                 \
+    if (SoundFixtureFolder().IsEmpty()) GTEST_SKIP() << "KORVID_SOUND_FIXTURES is not set"

@@ -17,7 +17,7 @@ PACKAGES=(
   xvfb xauth x11-utils imagemagick sox libsox-fmt-all lame sqlite3
   pulseaudio pulseaudio-utils alsa-utils libasound2-plugins
   # Mac side
-  gnustep-devel gobjc++ libssl-dev openssl zlib1g-dev libminizip-dev
+  gnustep-devel gobjc++ libssl-dev openssl zlib1g-dev libminizip-dev libxml2-dev
 )
 
 missing=()

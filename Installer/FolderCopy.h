@@ -1,0 +1,15 @@
+// Copying the Mac edition's folder: listing its items and copying one item in place of another.
+#pragma once
+
+#include "TargetFile.h"
+
+#include <string>
+#include <vector>
+
+// The sub-paths below folder (recursive, sorted) of the items a copy carries:
+// plain files and symbolic links (kept as links, as the bundle's frameworks use them).
+std::vector<std::string> ListCopyItems(const std::string& folder);
+
+enum CopyResult { COPY_DONE, COPY_CANNOT_READ, COPY_FAILED };
+// Copies the file or link at source to target, replacing what is there only once the copy is complete.
+CopyResult CopyItem(const std::string& source, const std::string& target, CTargetFile::WriteFunction write);

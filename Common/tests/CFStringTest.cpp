@@ -111,6 +111,8 @@ TEST(CFStringTest, SprintfSizesItsBufferFromTheFormattedLength)
         EXPECT_EQ(text + "|7", formatted.ToString());
     }
     EXPECT_EQ("A\xE3\x81\x82%", CFString::sprintf("%c%s%%", 'A', "\xE3\x81\x82").ToString());
+    // A wide character the C locale cannot convert makes the formatter fail.
+    EXPECT_EQ(CFString(), CFString::sprintf("a%lsb", L"\u00E9"));
 }
 
 TEST(CFStringTest, SearchAndSplit)

@@ -33,6 +33,18 @@ void LeaveErrorInfo(const wchar_t* text)
     ASSERT_EQ(S_OK, SetErrorInfo(0, info));
 }
 
+template <class F>
+_com_error ThrownBy(F call)
+{
+    try {
+        call();
+    } catch (const _com_error& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no exception";
+    return _com_error(S_OK);
+}
+
 } // namespace
 
 TEST(ComErrorTest, SuccessCodesDoNotThrow)
@@ -47,33 +59,21 @@ TEST(ComErrorTest, CarriesTheObjectsDescription)
 {
     Reporter reporter;
     LeaveErrorInfo(L"Das Dokument ist leer.\r\n");
-    try {
-        ThrowIfFailed(E_FAIL, &reporter, IID_IPersist);
-        FAIL() << "no exception";
-    } catch (const _com_error& e) {
-        EXPECT_EQ(E_FAIL, e.Error());
-        EXPECT_EQ(CString(L"Das Dokument ist leer."), e.Description());
-    }
+    _com_error e = ThrownBy([&] { ThrowIfFailed(E_FAIL, &reporter, IID_IPersist); });
+    EXPECT_EQ(E_FAIL, e.Error());
+    EXPECT_EQ(CString(L"Das Dokument ist leer."), e.Description());
 }
 
 TEST(ComErrorTest, IgnoresErrorInfoTheObjectDoesNotVouchFor)
 {
     Reporter reporter;
     LeaveErrorInfo(L"stale");
-    try {
-        ThrowIfFailed(E_INVALIDARG, &reporter, IID_IStream);
-        FAIL() << "no exception";
-    } catch (const _com_error& e) {
-        EXPECT_EQ(E_INVALIDARG, e.Error());
-        EXPECT_TRUE(e.Description().IsEmpty());
-    }
+    _com_error unsupported = ThrownBy([&] { ThrowIfFailed(E_INVALIDARG, &reporter, IID_IStream); });
+    EXPECT_EQ(E_INVALIDARG, unsupported.Error());
+    EXPECT_TRUE(unsupported.Description().IsEmpty());
     LeaveErrorInfo(L"stale");
-    try {
-        ThrowIfFailed(E_OUTOFMEMORY);
-        FAIL() << "no exception";
-    } catch (const _com_error& e) {
-        EXPECT_EQ(E_OUTOFMEMORY, e.Error());
-        EXPECT_TRUE(e.Description().IsEmpty());
-    }
+    _com_error noObject = ThrownBy([] { ThrowIfFailed(E_OUTOFMEMORY); });
+    EXPECT_EQ(E_OUTOFMEMORY, noObject.Error());
+    EXPECT_TRUE(noObject.Description().IsEmpty());
     SetErrorInfo(0, nullptr);
 }

@@ -23,4 +23,10 @@ int ClampXToMonitor(POINT point)
     return std::clamp(static_cast<int>(point.x), static_cast<int>(info.rcWork.left), static_cast<int>(info.rcWork.right));
 }
 
+POINT ClientToScreen(POINT point, HWND window)
+{
+    ::ClientToScreen(window, &point);
+    return point;
+}
+
 } // namespace zel

@@ -239,3 +239,15 @@ TEST(InstallTest, SuspendPausesTheRunUntilReleased)
     worker.join();
     EXPECT_EQ(7, steps.load());
 }
+
+TEST(InstallTest, FolderInPlaceOfAFileIsReportedAndLeavesNoTemporaryFile)
+{
+    CInstallerTest t;
+    t.Load(StandardPack());
+    MakeFolders(t.destination + "WAV/loop.wav/inside");
+    CFakePage page;
+    CFString error;
+    EXPECT_FALSE(t.Install(page, error));
+    EXPECT_EQ(Message(22, t.destination + "WAV/loop.wav"), error);
+    EXPECT_TRUE(ListFiles(t.destination + "WAV").empty());
+}

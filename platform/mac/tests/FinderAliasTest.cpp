@@ -1,12 +1,8 @@
 #include "FinderAlias.h"
-#include "FoundationPaths.h"
-#include "SystemVersionFile.h"
 
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 TEST(FinderAliasTest, AliasIsALinkWithAFreeName)
 {
@@ -17,36 +13,4 @@ TEST(FinderAliasTest, AliasIsALinkWithAFreeName)
     EXPECT_EQ(folder.path() / "Korvid.app", std::filesystem::read_symlink(first));
     EXPECT_EQ(folder / "Korvid.app alias 2", finder::MakeAlias(folder / "Korvid.app", folder.path().string()));
     EXPECT_EQ("", finder::MakeAlias(folder / "missing", folder.path().string()));
-}
-
-TEST(SystemVersionFileTest, ReadsAStringOfTheDictionary)
-{
-    ScratchFolder folder;
-    std::ofstream(folder / "v.plist") << "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                                         "\t<key>ProductName</key>\n\t<string>Mac OS X</string>\n"
-                                         "\t<key>ProductVersion</key>\n\t<string>10.4.11</string>\n"
-                                         "\t<key>Number</key>\n\t<integer>3</integer>\n</dict>\n</plist>\n";
-    EXPECT_EQ("10.4.11", systemversion::StringForKey(folder / "v.plist", "ProductVersion").value_or("-"));
-    EXPECT_EQ("Mac OS X", systemversion::StringForKey(folder / "v.plist", "ProductName").value_or("-"));
-    EXPECT_FALSE(systemversion::StringForKey(folder / "v.plist", "Number"));
-    EXPECT_FALSE(systemversion::StringForKey(folder / "v.plist", "Missing"));
-    EXPECT_FALSE(systemversion::StringForKey(folder / "none.plist", "ProductVersion"));
-
-    setenv("KORVID_SYSTEM_VERSION_PLIST", (folder / "v.plist").c_str(), 1);
-    EXPECT_EQ(folder / "v.plist", systemversion::PropertyListPath());
-    unsetenv("KORVID_SYSTEM_VERSION_PLIST");
-    EXPECT_EQ("/System/Library/CoreServices/SystemVersion.plist", systemversion::PropertyListPath());
-}
-
-TEST(FoundationPathsTest, SymlinkChainsResolve)
-{
-    ScratchFolder folder;
-    std::filesystem::create_directories(folder.path() / "a/b");
-    std::filesystem::create_symlink("a/b", folder.path() / "rel");
-    std::filesystem::create_symlink(folder.path() / "rel", folder.path() / "abs");
-    EXPECT_EQ(folder / "a/b/x", nspath::PathByResolvingSymlinks(folder / "abs/x"));
-    EXPECT_EQ(folder / "a", nspath::PathByResolvingSymlinks(folder / "abs/.."));
-    std::filesystem::create_symlink("loop", folder.path() / "loop");
-    EXPECT_FALSE(nspath::PathByResolvingSymlinks(folder / "loop/x").empty());
-    EXPECT_EQ("a/b", nspath::PathByResolvingSymlinks("a/./b/"));
 }

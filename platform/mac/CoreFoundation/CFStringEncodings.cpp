@@ -1,6 +1,7 @@
 // Core Foundation stand-in: conversions between the UTF-16 text and bytes in
-// UTF-8 or the Mac Japanese encoding. Mac Japanese goes through iconv's
-// Shift_JIS, its nearest relative (same JIS X 0208 table, yen sign at 0x5C).
+// UTF-8 or the Mac Japanese encoding. iconv has no Mac Japanese; its CP932
+// decodes the same two-byte characters, the NEC specials of row 13 (such as
+// circled digits) included, which plain Shift_JIS refuses.
 #include "CFStringObject.h"
 
 #include <cstring>
@@ -10,7 +11,7 @@ using cfstandin::Units;
 
 namespace {
 
-const char* const JAPANESE_ICONV_NAME = "SHIFT_JIS";
+const char* const JAPANESE_ICONV_NAME = "CP932";
 
 bool IsAvailableInIconv(const char* name)
 {

@@ -62,6 +62,12 @@ TEST(CoreFoundationTest, EncodingsRoundTripAndRejectBadInput)
     EXPECT_EQ(sjis, Bytes(decoded, kCFStringEncodingMacJapanese));
     CFRelease(decoded);
 
+    const uint8_t circledOne[] = {0x87, 0x40};
+    decoded = CFStringCreateWithBytes(kCFAllocatorDefault, circledOne, 2, kCFStringEncodingMacJapanese, false);
+    ASSERT_NE(nullptr, decoded);
+    EXPECT_EQ("\xE2\x91\xA0", Bytes(decoded, kCFStringEncodingUTF8));
+    CFRelease(decoded);
+
     const uint8_t broken[] = {0x81, 0x20};
     EXPECT_EQ(nullptr, CFStringCreateWithBytes(kCFAllocatorDefault, broken, 2, kCFStringEncodingMacJapanese, false));
     const uint8_t truncated[] = {'a', 0xE6, 0x97};

@@ -2,13 +2,12 @@
 
 #include "RuntimeError.h"
 #include "TargetFile.h"
+#include "Util.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <memory>
-
-#include <unistd.h>
 
 namespace {
 
@@ -40,7 +39,7 @@ void Save(xmlDoc* doc, const CFString& path)
 void RegisterNewFolder(const CFString& xmlPath, const CFString& folder)
 {
     std::string path = xmlPath.ToFSString();
-    if (::access(path.c_str(), F_OK) != 0) {
+    if (!zel::FileExists(xmlPath)) {
         Document fresh(xmlNewDoc(X("1.0")), xmlFreeDoc);
         xmlDocSetRootElement(fresh.get(), xmlNewNode(nullptr, X("Settings")));
         Save(fresh.get(), xmlPath);

@@ -1,5 +1,7 @@
 #include "FolderCopy.h"
 
+#include "FileDescriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <memory>
@@ -57,14 +59,13 @@ CopyResult CopyItem(const std::string& source, const std::string& target, CTarge
     struct stat info;
     if (::lstat(source.c_str(), &info) != 0) return COPY_CANNOT_READ;
     if (S_ISLNK(info.st_mode)) return CopyLink(source, target);
-    int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return COPY_CANNOT_READ;
-    std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
+    CFileDescriptor fd(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0) return COPY_CANNOT_READ;
     CTargetFile file(target, write);
     if (!file.Create(info.st_mode & 07777)) return COPY_FAILED;
     std::unique_ptr<char[]> buffer(new char[1 << 20]);
     while (true) {
-        ssize_t got = ::read(fd, buffer.get(), 1 << 20);
+        ssize_t got = ::read(fd.Get(), buffer.get(), 1 << 20);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return COPY_CANNOT_READ;
         if (got == 0) break;

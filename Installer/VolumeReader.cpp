@@ -1,6 +1,7 @@
 #include "VolumeReader.h"
 
 #include "BitBuffer.h"
+#include "FileDescriptor.h"
 #include "SettingFormat.h"
 
 #include <cerrno>
@@ -23,18 +24,6 @@ bool ReadFully(int fd, uint8_t* dest, size_t count)
     }
     return true;
 }
-
-class CFd {
-public:
-    explicit CFd(int fd) : m_fd(fd) {}
-    ~CFd() { if (m_fd >= 0) ::close(m_fd); }
-    CFd(const CFd&) = delete;
-    CFd& operator=(const CFd&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 } // namespace
 
@@ -61,7 +50,7 @@ void CVolumeReader::Load(uint32_t number)
     // The buffer is about to be overwritten: until the load completes it holds no volume.
     m_current = 0;
     std::string path = VolumePath(m_folder, number);
-    CFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    CFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0) throw Fault{Fault::CANNOT_OPEN, path};
     uint8_t header[VOLUME_HEADER_SIZE];
     if (!ReadFully(fd.Get(), header, sizeof header)) throw Fault{Fault::BROKEN, path};

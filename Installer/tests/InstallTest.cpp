@@ -116,10 +116,14 @@ TEST(InstallTest, OverwriteAnswers)
         for (size_t i = 0; i < old.size(); ++i) {
             std::string now = ReadFile(t.destination + old[i]);
             EXPECT_EQ(c.replaced[i], now != Old(old[i])) << old[i];
-            if (c.replaced[i]) EXPECT_EQ(Text(Expected(pack, old[i])), now) << old[i];
+            if (c.replaced[i]) {
+                EXPECT_EQ(Text(Expected(pack, old[i])), now) << old[i];
+            }
         }
         // A No still counts the file on the progress bar.
-        if (c.completes) EXPECT_EQ(page.max_, page.pos_);
+        if (c.completes) {
+            EXPECT_EQ(page.max_, page.pos_);
+        }
     }
 }
 

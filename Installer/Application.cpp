@@ -12,7 +12,6 @@
 #include "Util.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -35,7 +34,6 @@ CApplication& app()
 CApplication::CApplication()
     : mainProgramDestination(CFString("/Applications/") + CFString("QuindLane/Korvid")), bundlePath(zel::BundlePath())
 {
-    std::memset(&header, 0, sizeof header);
     CFString documents = GetKorvidDocumentDir();
     if (documents.Length() && zel::DirectoryExists(documents)) installMainProgram = false;
 }

@@ -41,7 +41,7 @@ public:
     void SetSoundSelected(int index, bool selected) { soundSelected.at(index) = selected; }
     void SetPatchSelected(int index, bool selected) { patchSelected.at(index) = selected; }
 
-    SettingHeader header;
+    SettingHeader header{};
     CFString settingPath;
     std::vector<uint8_t> settingContents;
     CFString soundDestination;

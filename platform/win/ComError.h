@@ -27,3 +27,9 @@ void ThrowIfFailed(HRESULT hr);
 // As above, with the description the object left when it supports error
 // information for the interface iid.
 void ThrowIfFailed(HRESULT hr, IUnknown* object, REFIID iid);
+// The same for a call through the interface T of object.
+template <class T>
+void ThrowIfFailed(HRESULT hr, T* object)
+{
+    ThrowIfFailed(hr, object, __uuidof(T));
+}

@@ -5,6 +5,7 @@
 
 #include <objbase.h>
 
+#include <memory>
 #include <utility>
 
 template <class T>
@@ -26,7 +27,7 @@ public:
     CComPtr& operator=(const CComPtr& other) noexcept { return *this = other.p; }
     CComPtr& operator=(CComPtr&& other) noexcept
     {
-        if (this != &other) Attach(other.Detach());
+        if (this != std::addressof(other)) Attach(other.Detach());
         return *this;
     }
 

@@ -50,6 +50,11 @@ TEST(SettingFileTest, PacksRoundTripThroughTheInstall)
                  p.files.push_back({1 + static_cast<int>(i / 100), "s" + std::to_string(i) + ".wav", 200 + i, i + 1});
          }, 4},
         {"the older version 1.09", [](Pack& p) { p.version = "1.09"; }, 6},
+        {"Japanese names", [](Pack& p) {
+             p.dirs[2].name = "ドラム ループ";
+             p.files[1].name = "スネア（強）.wav";
+             p.packFolder = "サンプル集";
+         }, 6},
     };
     for (const RoundTrip& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,7 +66,7 @@ TEST(SettingFileTest, PacksRoundTripThroughTheInstall)
         EXPECT_EQ(pack.blockSize, t.application.header.blockSize);
         EXPECT_EQ(pack.files.size(), t.application.header.fileCount);
         EXPECT_EQ(CFString("Test Pack"), strings.Get(STR_GROUP_WORDS, STR_ID_PRODUCT_NAME));
-        EXPECT_EQ(CFString("soundroot/Pack"), t.application.fixedInstallPath);
+        EXPECT_EQ(CFString("soundroot/") + CFString(pack.packFolder), t.application.fixedInstallPath);
         CFakePage page;
         CFString error;
         ASSERT_TRUE(t.Install(page, error)) << error.ToString();

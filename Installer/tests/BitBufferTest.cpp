@@ -1,5 +1,9 @@
 #include "BitBuffer.h"
 
+#include <cstdlib>
+
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 TEST(BitBufferTest, ReadsLittleEndianFieldsAtAnyBit)
@@ -74,4 +78,22 @@ TEST(BitBufferTest, SixtyFourBitFieldsRoundTrip)
     b.Write(57, int64_t(-1));
     b.Seek(5, 0);
     EXPECT_EQ((uint64_t(1) << 57) - 1, b.Read(57));
+}
+
+TEST(BitBufferTest, OpenReadsTheFileOrItsFirstBytes)
+{
+    char path[] = "/tmp/bitbuffer-XXXXXX";
+    int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(10, ::write(fd, "0123456789", 10));
+    ::close(fd);
+    BitBuffer b(0);
+    ASSERT_TRUE(b.Open(path, 4));
+    EXPECT_EQ(32u, b.Size());
+    EXPECT_EQ(uint64_t('0'), b.Read(8));
+    EXPECT_FALSE(b.Open(path, 20));
+    ASSERT_TRUE(b.Open(path, 0));
+    EXPECT_EQ(80u, b.Size());
+    ::unlink(path);
+    EXPECT_FALSE(b.Open(path, 0));
 }

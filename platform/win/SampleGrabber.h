@@ -5,6 +5,11 @@
 
 #include "ComIds.h"
 
+// dshow.h would pull in strsafe.h, whose deprecation macros break the
+// standard library headers included after it.
+#ifndef NO_DSHOW_STRSAFE
+#define NO_DSHOW_STRSAFE
+#endif
 #include <dshow.h>
 
 KORVID_DEFINE_GUID(CLSID_SampleGrabber, 0xc1f400a0, 0x3f08, 0x11d3, 0x9f, 0x0b, 0x00, 0x60, 0x08, 0x03, 0x9e, 0x37);

@@ -40,13 +40,18 @@ void CTreeNode::UpdateLevel()
 bool CTreeNode::IsInSubtreeOf(const TreeNodePtr& other) const
 {
     if (!other) return false;
-    return other.get() == this || HasAncestor(other, this);
+    return other.get() == this || HasStrictAncestor(other);
 }
 
-bool CTreeNode::HasAncestor(const TreeNodePtr& candidate, const CTreeNode* node)
+bool CTreeNode::HasAncestor(const TreeNodePtr& candidate, const TreeNodePtr& node)
 {
-    if (!candidate || !node) return false;
-    for (TreeNodePtr ancestor = node->GetParent(); ancestor; ancestor = ancestor->GetParent())
+    return node && node->HasStrictAncestor(candidate);
+}
+
+bool CTreeNode::HasStrictAncestor(const TreeNodePtr& candidate) const
+{
+    if (!candidate) return false;
+    for (TreeNodePtr ancestor = GetParent(); ancestor; ancestor = ancestor->GetParent())
         if (ancestor == candidate) return true;
     return false;
 }

@@ -47,7 +47,7 @@ public:
     // True when other is this node or one of its ancestors.
     bool IsInSubtreeOf(const TreeNodePtr& other) const;
     // True when candidate is a strict ancestor of node.
-    static bool HasAncestor(const TreeNodePtr& candidate, const CTreeNode* node);
+    static bool HasAncestor(const TreeNodePtr& candidate, const TreeNodePtr& node);
     TreeNodePtr GetRoot();
     TreeNodePtr GetPrevSibling() const;
     TreeNodePtr GetNextSibling() const;
@@ -67,6 +67,7 @@ protected:
     bool IsOpen() const { return expanded && !children_.empty(); }
 
 private:
+    bool HasStrictAncestor(const TreeNodePtr& candidate) const;
     int IndexInParent(const CTreeNode& parent) const;
 
     std::weak_ptr<CTreeNode> parent_;

@@ -135,9 +135,9 @@ TEST(TreeNodeTest, SubtreeAndAncestorTests)
     EXPECT_FALSE(t.a->IsInSubtreeOf(t.a21));
     EXPECT_FALSE(t.b->IsInSubtreeOf(t.a));
     EXPECT_FALSE(t.a->IsInSubtreeOf(nullptr));
-    EXPECT_TRUE(CTreeNode::HasAncestor(t.root, t.a21.get()));
-    EXPECT_FALSE(CTreeNode::HasAncestor(t.a21, t.a21.get()));
-    EXPECT_FALSE(CTreeNode::HasAncestor(nullptr, t.a21.get()));
+    EXPECT_TRUE(CTreeNode::HasAncestor(t.root, t.a21));
+    EXPECT_FALSE(CTreeNode::HasAncestor(t.a21, t.a21));
+    EXPECT_FALSE(CTreeNode::HasAncestor(nullptr, t.a21));
     EXPECT_FALSE(CTreeNode::HasAncestor(t.root, nullptr));
 }
 

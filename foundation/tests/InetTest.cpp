@@ -1,0 +1,154 @@
+#include "LocalHttpServer.h"
+
+#include "Inet.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <string>
+
+namespace {
+
+// Wine's WinInet honours the proxy variables of the environment.
+void ClearProxyVariables()
+{
+    for (const wchar_t* name : {L"http_proxy", L"https_proxy", L"HTTP_PROXY", L"HTTPS_PROXY", L"all_proxy", L"ALL_PROXY"}) {
+        SetEnvironmentVariableW(name, nullptr);
+        _wputenv_s(name, L"");
+    }
+}
+
+class InetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearProxyVariables();
+        cancel = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        ASSERT_TRUE(cancel);
+    }
+    void TearDown() override { CloseHandle(cancel); }
+
+    static std::string Url(const LocalHttpServer& server, const std::string& object = "/file")
+    {
+        return "http://127.0.0.1:" + std::to_string(server.Port()) + object;
+    }
+
+    HANDLE cancel = nullptr;
+};
+
+// Bytes that differ from one position to the next, zeros included.
+std::string Pattern(size_t size)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    return bytes;
+}
+
+LocalHttpServer::Handler Answer(int status, std::string body)
+{
+    return [status, body](LocalHttpServer&, SOCKET client, const std::string&) {
+        LocalHttpServer::SendAll(client, LocalHttpServer::Response(status, body));
+    };
+}
+
+// Signals the second of two events once the first is signalled.
+DWORD WINAPI SignalWhenSignalled(void* events)
+{
+    HANDLE* pair = static_cast<HANDLE*>(events);
+    if (WaitForSingleObject(pair[0], 10000) == WAIT_OBJECT_0) SetEvent(pair[1]);
+    return 0;
+}
+
+} // namespace
+
+TEST_F(InetTest, BodiesArriveByteForByte)
+{
+    for (size_t size : {size_t(0), size_t(4095), size_t(4096), size_t(4097), size_t(1024 * 1024)}) {
+        std::string body = Pattern(size);
+        LocalHttpServer server(Answer(200, body));
+        CInet inet;
+        EXPECT_TRUE(inet.Get(Url(server, "/data?size=" + std::to_string(size)), cancel)) << size;
+        EXPECT_EQ(200u, inet.httpStatus) << size;
+        EXPECT_FALSE(inet.timedOut);
+        EXPECT_TRUE(inet.response == body) << size << " bytes, got " << inet.response.size();
+        EXPECT_EQ(0u, server.LastRequest().find("GET /data?size=" + std::to_string(size) + " HTTP/1.0\r\n"))
+            << server.LastRequest();
+    }
+}
+
+TEST_F(InetTest, ErrorPagesAreDeliveredWithTheirStatus)
+{
+    LocalHttpServer server(Answer(404, "<html>not here</html>"));
+    CInet inet;
+    inet.response = "left over";
+    EXPECT_TRUE(inet.Get(Url(server), cancel));
+    EXPECT_EQ(404u, inet.httpStatus);
+    EXPECT_EQ("<html>not here</html>", inet.response);
+}
+
+TEST_F(InetTest, SchemesAreCheckedBeforeAnyTraffic)
+{
+    LocalHttpServer server(Answer(200, "ok"));
+    std::string port = std::to_string(server.Port());
+    CInet inet;
+    for (const std::string& url : {"ftp://127.0.0.1:" + port + "/file", std::string("file:///C:/windows/win.ini"),
+                                   "http://127.0.0.1:" + port + "/" + std::string(600, 'x'), std::string("not a url")}) {
+        EXPECT_FALSE(inet.Get(url, cancel)) << url;
+        EXPECT_EQ(0u, inet.httpStatus) << url;
+    }
+    EXPECT_EQ(0, server.Connections());
+
+    EXPECT_TRUE(inet.Get("HTTP://127.0.0.1:" + port + "/upper", cancel));
+    EXPECT_EQ("ok", inet.response);
+    EXPECT_EQ(1, server.Connections());
+}
+
+TEST_F(InetTest, TooLongBodiesFail)
+{
+    LocalHttpServer server(Answer(200, Pattern(10000)));
+    CInet inet;
+    inet.maxResponseSize = 9999;
+    EXPECT_FALSE(inet.Get(Url(server), cancel));
+    inet.maxResponseSize = 10000;
+    EXPECT_TRUE(inet.Get(Url(server), cancel));
+}
+
+TEST_F(InetTest, ASilentServerTimesOut)
+{
+    LocalHttpServer server([](LocalHttpServer& self, SOCKET, const std::string&) { self.Pause(20000); }, 25000);
+    CInet inet;
+    ULONGLONG start = GetTickCount64();
+    EXPECT_FALSE(inet.Get(Url(server), cancel));
+    ULONGLONG elapsed = GetTickCount64() - start;
+    EXPECT_TRUE(inet.timedOut);
+    EXPECT_GE(elapsed, 4500u);
+    EXPECT_LT(elapsed, 15000u);
+}
+
+TEST_F(InetTest, CancelDuringTheBodyEndsTheTransfer)
+{
+    HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    LocalHttpServer server([started](LocalHttpServer& self, SOCKET client, const std::string&) {
+        std::string head = "HTTP/1.0 200 OK\r\nContent-Length: 10000000\r\n\r\n";
+        if (!LocalHttpServer::SendAll(client, head + Pattern(8192)) || !self.Pause(300)) return;
+        // By now the client has read the first part and waits for more.
+        SetEvent(started);
+        // The rest trickles in until the client goes away.
+        while (self.Pause(20) && LocalHttpServer::SendAll(client, Pattern(4096))) {
+        }
+    });
+    HANDLE pair[2] = {started, cancel};
+    HANDLE canceller = CreateThread(nullptr, 0, SignalWhenSignalled, pair, 0, nullptr);
+    CInet inet;
+    ULONGLONG start = GetTickCount64();
+    EXPECT_FALSE(inet.Get(Url(server), cancel));
+    EXPECT_LT(GetTickCount64() - start, 5000u);
+    EXPECT_FALSE(inet.timedOut);
+    EXPECT_EQ(200u, inet.httpStatus);
+    EXPECT_GE(inet.response.size(), 8192u);
+    EXPECT_LT(inet.response.size(), 10000000u);
+    WaitForSingleObject(canceller, INFINITE);
+    CloseHandle(canceller);
+    CloseHandle(started);
+}

@@ -36,30 +36,14 @@ CMP3Decoder::CMP3Decoder(const CString& path, double bufferSeconds)
     fifo_.Allocate(capacity ? capacity : info_.sampleRate, BLOCK_ALIGN);
     duration_ = Mp3Duration(info_);
     if (!SetFilePosition(file_.Get(), info_.firstFrame, FILE_BEGIN)) throw std::runtime_error("");
-    InitializeCriticalSection(&seekLock_);
     thread_.Reset(CreateThread(nullptr, 0, ThreadMain, this, 0, nullptr));
-    if (!thread_.IsValid()) {
-        DeleteCriticalSection(&seekLock_);
-        throw std::runtime_error("");
-    }
+    if (!thread_.IsValid()) throw std::runtime_error("");
 }
 
 CMP3Decoder::~CMP3Decoder()
 {
     SetEvent(stop_.Get());
     WaitForSingleObject(thread_.Get(), INFINITE);
-    DeleteCriticalSection(&seekLock_);
-}
-
-bool CMP3Decoder::IsFinished() const
-{
-    return !thread_.IsValid() || WaitForSingleObject(thread_.Get(), 0) == WAIT_OBJECT_0;
-}
-
-DWORD CMP3Decoder::Read(void* destination, DWORD frames, const HANDLE* abortHandles, DWORD abortCount,
-                        bool* aborted)
-{
-    return fifo_.Read(destination, frames, abortHandles, abortCount, aborted, thread_.Get());
 }
 
 void CMP3Decoder::Seek(double& seconds)
@@ -69,20 +53,20 @@ void CMP3Decoder::Seek(double& seconds)
     if (duration_ <= 0) return;
     // The worker moves the file itself: it alone reads the file, and frames
     // it decoded for the old position die with the old generation.
-    EnterCriticalSection(&seekLock_);
-    pendingSeek_ = Mp3SeekOffset(info_, seconds / duration_);
-    fifo_.Clear();
-    LeaveCriticalSection(&seekLock_);
+    {
+        CLock hold(seekLock_);
+        pendingSeek_ = Mp3SeekOffset(info_, seconds / duration_);
+        fifo_.Clear();
+    }
     fifo_.SignalNeedData();
 }
 
 LONGLONG CMP3Decoder::TakePendingSeek(DWORD& generation)
 {
-    EnterCriticalSection(&seekLock_);
+    CLock hold(seekLock_);
     LONGLONG offset = pendingSeek_;
     pendingSeek_ = -1;
     if (offset >= 0) generation = fifo_.Generation();
-    LeaveCriticalSection(&seekLock_);
     return offset;
 }
 

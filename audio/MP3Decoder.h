@@ -3,12 +3,12 @@
 #pragma once
 
 #include "CString.h"
+#include "CriticalSection.h"
 #include "HandleOwner.h"
-#include "IDecoder.h"
+#include "FifoDecoder.h"
 #include "Mp3StreamInfo.h"
-#include "PcmFifo.h"
 
-class CMP3Decoder : public IDecoder {
+class CMP3Decoder : public CFifoDecoder {
 public:
     // Throws std::runtime_error (empty message) when the file cannot be
     // opened or holds no MP3 stream. bufferSeconds 0 means one second.
@@ -16,11 +16,8 @@ public:
     ~CMP3Decoder() override;
 
     WAVEFORMATEX GetFormat() const override { return format_; }
-    bool IsFinished() const override;
     double GetDuration() const override { return duration_; }
     void Seek(double& seconds) override;
-    DWORD Read(void* destination, DWORD frames, const HANDLE* abortHandles, DWORD abortCount,
-               bool* aborted = nullptr) override;
 
 private:
     static DWORD WINAPI ThreadMain(void* self);
@@ -35,8 +32,6 @@ private:
     CHandleOwner file_;
     CMp3StreamInfo info_;
     CHandleOwner stop_;
-    CPcmFifo fifo_;
-    CRITICAL_SECTION seekLock_;
+    CCriticalSection seekLock_;
     LONGLONG pendingSeek_ = -1;
-    CHandleOwner thread_;
 };

@@ -3,30 +3,9 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace {
-
-class CLock {
-public:
-    explicit CLock(CRITICAL_SECTION& section) : section_(section) { EnterCriticalSection(&section_); }
-    ~CLock() { LeaveCriticalSection(&section_); }
-    CLock(const CLock&) = delete;
-    CLock& operator=(const CLock&) = delete;
-
-private:
-    CRITICAL_SECTION& section_;
-};
-
-} // namespace
-
 CPcmFifo::CPcmFifo() : needData_(CreateEventW(nullptr, FALSE, FALSE, nullptr))
 {
     if (!needData_.IsValid()) throw std::runtime_error("");
-    InitializeCriticalSection(&lock_);
-}
-
-CPcmFifo::~CPcmFifo()
-{
-    DeleteCriticalSection(&lock_);
 }
 
 void CPcmFifo::Allocate(DWORD capacity, DWORD blockAlign)

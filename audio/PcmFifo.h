@@ -4,6 +4,7 @@
 // decoded for the old position can be told apart and dropped.
 #pragma once
 
+#include "CriticalSection.h"
 #include "HandleOwner.h"
 
 #include <windows.h>
@@ -13,7 +14,6 @@
 class CPcmFifo {
 public:
     CPcmFifo();
-    ~CPcmFifo();
     CPcmFifo(const CPcmFifo&) = delete;
     CPcmFifo& operator=(const CPcmFifo&) = delete;
 
@@ -37,7 +37,7 @@ public:
     bool Append(const BYTE* frames, DWORD count, DWORD generation, const HANDLE* stopHandles, DWORD stopCount);
 
 private:
-    CRITICAL_SECTION lock_;
+    CCriticalSection lock_;
     CHandleOwner needData_;
     std::vector<BYTE> bytes_;
     DWORD capacity_ = 0;

@@ -1,6 +1,9 @@
 // Comparing what a decoder delivered with sox's decoding of the same file.
 #pragma once
 
+#include "IDecoder.h"
+#include "SampleConversion.h"
+
 #include <cmath>
 #include <vector>
 
@@ -8,6 +11,21 @@ struct CStereo {
     std::vector<float> left, right;
     size_t Frames() const { return left.size(); }
 };
+
+// Reads up to frames frames from a decoder as floats; empty when the
+// decoder's format does not convert.
+inline CStereo ReadFloats(IDecoder& decoder, DWORD frames)
+{
+    WAVEFORMATEX format = decoder.GetFormat();
+    std::vector<BYTE> bytes(static_cast<size_t>(frames) * format.nBlockAlign);
+    DWORD got = decoder.Read(bytes.data(), frames, nullptr, 0);
+    CStereo out;
+    out.left.resize(got);
+    out.right.resize(got);
+    float* destination[2] = {out.left.data(), out.right.data()};
+    if (!ConvertSamplesToFloat(destination, bytes.data(), format, 0, got)) return CStereo();
+    return out;
+}
 
 inline CStereo SplitInterleaved(const std::vector<float>& interleaved)
 {

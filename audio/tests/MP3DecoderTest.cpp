@@ -1,30 +1,11 @@
 #include "DecodeCompare.h"
 #include "MP3Decoder.h"
-#include "SampleConversion.h"
 #include "SoundFixtures.h"
 #include "TempFolder.h"
 
 #include <stdexcept>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// Reads frames from the decoder as floats; fewer at the end of the stream.
-CStereo ReadFloats(IDecoder& decoder, DWORD frames)
-{
-    WAVEFORMATEX format = decoder.GetFormat();
-    std::vector<BYTE> bytes(static_cast<size_t>(frames) * format.nBlockAlign);
-    DWORD got = decoder.Read(bytes.data(), frames, nullptr, 0);
-    CStereo out;
-    out.left.resize(got);
-    out.right.resize(got);
-    float* destination[2] = {out.left.data(), out.right.data()};
-    EXPECT_TRUE(ConvertSamplesToFloat(destination, bytes.data(), format, 0, got));
-    return out;
-}
-
-} // namespace
 
 TEST(MP3DecoderTest, DecodesStereoAndMonoAsSixteenBitStereo)
 {

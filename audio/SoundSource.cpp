@@ -1,0 +1,110 @@
+#include "SoundSource.h"
+
+#include "DshowDecoder.h"
+#include "MP3Decoder.h"
+#include "Path.h"
+#include "SampleConversion.h"
+#include "SoundFileChunks.h"
+#include "Text.h"
+
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+const double PLAYBACK_BUFFER_SECONDS = 0.5;
+
+bool IsPlayableOwnFormat(const WAVEFORMATEX& format, DWORD dataSize)
+{
+    WORD bits = format.wBitsPerSample;
+    return format.nBlockAlign != 0 && dataSize >= format.nBlockAlign &&
+           (format.wFormatTag == WAVE_FORMAT_PCM || format.wFormatTag == WAVE_FORMAT_IEEE_FLOAT) &&
+           format.nChannels != 0 && format.nSamplesPerSec != 0 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+}
+
+} // namespace
+
+CSoundSource::CSoundSource(const CString& path) : path_(path)
+{
+    CString extension = zel::LowerCase(zel::ExtractFileExt(path));
+    if (extension == L".wav" || extension == L".aif" || extension == L".aiff") {
+        file_.Reset(ReadSoundFileChunks(path, format_, dataOffset_, dataSize_, bigEndian_));
+        if (!file_.IsValid() || !IsPlayableOwnFormat(format_, dataSize_)) throw std::exception();
+    } else if (extension == L".mp3") {
+        decoder_ = std::make_unique<CMP3Decoder>(path, PLAYBACK_BUFFER_SECONDS);
+    } else {
+        decoder_ = std::make_unique<CDshowDecoder>(path, PLAYBACK_BUFFER_SECONDS);
+    }
+}
+
+CSoundSource::~CSoundSource() = default;
+
+WAVEFORMATEX CSoundSource::GetFormat() const
+{
+    return decoder_ ? decoder_->GetFormat() : format_;
+}
+
+double CSoundSource::GetPosition() const
+{
+    DWORD rate = GetFormat().nSamplesPerSec;
+    return rate ? static_cast<double>(position_) / rate : 0;
+}
+
+void CSoundSource::Seek(double& seconds)
+{
+    DWORD rate = GetFormat().nSamplesPerSec;
+    if (decoder_) {
+        decoder_->Seek(seconds);
+        position_ = static_cast<DWORD>(seconds * rate);
+        return;
+    }
+    if (!(seconds > 0)) seconds = 0;
+    DWORD lastFrame = dataSize_ / format_.nBlockAlign;
+    double wanted = seconds * rate;
+    DWORD frames = wanted >= lastFrame ? lastFrame : static_cast<DWORD>(wanted);
+    bytePosition_ = frames * format_.nBlockAlign;
+    position_ = frames;
+    seconds = static_cast<double>(frames) / rate;
+}
+
+DWORD CSoundSource::Read(DWORD frames, float* const destination[2])
+{
+    WAVEFORMATEX format = GetFormat();
+    if (format.nBlockAlign == 0) return 0;
+    try {
+        size_t need = static_cast<size_t>(frames) * format.nBlockAlign;
+        if (buffer_.size() < need) buffer_ = std::vector<BYTE>(need);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    DWORD got;
+    int bigEndian = 0;
+    if (decoder_) {
+        got = decoder_->Read(buffer_.data(), frames, nullptr, 0);
+    } else {
+        got = ReadOwn(frames);
+        bigEndian = bigEndian_;
+    }
+    if (got == 0 || !ConvertSamplesToFloat(destination, buffer_.data(), format, bigEndian, got)) return 0;
+    position_ += got;
+    return got;
+}
+
+DWORD CSoundSource::ReadOwn(DWORD frames)
+{
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(dataOffset_) + bytePosition_;
+    if (!SetFilePointerEx(file_.Get(), at, nullptr, FILE_BEGIN)) return 0;
+    DWORD left = (dataSize_ - bytePosition_) / format_.nBlockAlign;
+    if (frames > left) frames = left;
+    DWORD bytes = frames * format_.nBlockAlign;
+    DWORD got = 0;
+    if (!ReadFile(file_.Get(), buffer_.data(), bytes, &got, nullptr) || got != bytes) return 0;
+    bytePosition_ += bytes;
+    return frames;
+}
+
+std::unique_ptr<IDecoder> CSoundSource::TakeDecoder()
+{
+    return std::move(decoder_);
+}

@@ -47,9 +47,19 @@ sox -n -r 44100 -b 16 -c 2 f.flac "${stereo[@]}"
 sox -n -r 44100 -c 2 o.ogg "${stereo[@]}"
 sox -n -r 48000 -b 16 -c 4 q4.flac synth 1 sine 200 sine 400 sine 600 sine 800 gain -6
 printf 'not a sound' > junk.ogg
+# Damaged streams: random bytes behind the first 20 000 (FLAC) or 8 000 (Ogg).
+python3 - <<'PY'
+import random
+random.seed(1)
+for name, keep in (('f.flac', 20000), ('o.ogg', 8000)):
+    data = bytearray(open(name, 'rb').read())
+    for i in range(keep, len(data)):
+        data[i] = random.randrange(256)
+    open('damaged.' + name.split('.')[1], 'wb').write(data)
+PY
 
 for f in *.wav *.WAV *.aif *.aiff *.Mp3 *.mp3 *.flac *.ogg; do
-  [[ "$f" == junk.ogg ]] && continue
+  [[ "$f" == junk.ogg || "$f" == damaged.* ]] && continue
   sox "$f" -t raw -e floating-point -b 32 "$f.ref" remix 1 "$(( $(soxi -c "$f") > 1 ? 2 : 1 ))"
   soxi -D "$f" > "$f.dur"
 done

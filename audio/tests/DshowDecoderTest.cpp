@@ -63,9 +63,21 @@ TEST(DshowDecoderTest, FilesWithoutPcmAreRefused)
 {
     REQUIRE_SOUND_FIXTURES();
     TempFolder temp;
-    const CString paths[] = {SoundFixture(L"junk.ogg"), temp / L"missing.flac",
+    const CString paths[] = {SoundFixture(L"junk.ogg"), SoundFixture(L"damaged.ogg"), temp / L"missing.flac",
                              temp.WriteFile(L"empty.ogg", ""), temp.WriteFile(L"text.flac", "fLaC and then nothing")};
     for (const CString& path : paths) {
         EXPECT_THROW(CDshowDecoder(path, 0.5), std::runtime_error) << path.str();
     }
+}
+
+TEST(DshowDecoderTest, DamagedStreamEndsEarly)
+{
+    REQUIRE_SOUND_FIXTURES();
+    CDshowDecoder decoder(SoundFixture(L"damaged.flac"), 0.5);
+    CStereo ours = ReadFloats(decoder, 200000);
+    EXPECT_LT(ours.Frames(), 88200u);
+    EXPECT_TRUE(decoder.IsFinished());
+    CStereo reference = SplitInterleaved(SoxReference(L"f.flac"));
+    ASSERT_GT(ours.Frames(), 4096u);
+    EXPECT_LT(RmsDifference(Slice(ours, 0, 4096), reference, 0), 1e-4);
 }

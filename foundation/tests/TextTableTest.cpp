@@ -1,3 +1,4 @@
+#include "CStringPrint.h"
 #include "TextTable.h"
 
 #include <gtest/gtest.h>

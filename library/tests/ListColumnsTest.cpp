@@ -1,8 +1,7 @@
+#include "CStringPrint.h"
 #include "ColumnSets.h"
 #include "ListColumns.h"
 #include "TextTable.h"
-
-#include "CStringPrint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,7 @@
+#include "CStringPrint.h"
 #include "FolderItemMap.h"
 #include "ListItem.h"
 #include "TextTable.h"
-
-#include "CStringPrint.h"
 
 #include <gtest/gtest.h>
 

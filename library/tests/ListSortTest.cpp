@@ -1,7 +1,6 @@
+#include "CStringPrint.h"
 #include "ListSort.h"
 #include "TextTable.h"
-
-#include "CStringPrint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
+#include "CStringPrint.h"
 #include "ContentNode.h"
 #include "ContentRootNode.h"
 #include "QuindLane.h"
 #include "TextTable.h"
-
-#include "CStringPrint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,9 @@
 #include "BookmarkNode.h"
+#include "CStringPrint.h"
 #include "ContentNode.h"
 #include "ContentRootNode.h"
 #include "NodeCollectors.h"
 #include "TrashCanRootNode.h"
-
-#include "CStringPrint.h"
 
 #include <gtest/gtest.h>
 

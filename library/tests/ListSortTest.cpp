@@ -8,17 +8,17 @@
 
 namespace {
 
-struct Spec {
+struct ItemValues {
     const wchar_t* name;
     double tempo;
     const wchar_t* genre;
     int sampleRate;
 };
 
-ListItemVector Items(const std::vector<Spec>& specs)
+ListItemVector Items(const std::vector<ItemValues>& values)
 {
     ListItemVector items;
-    for (const Spec& s : specs) {
+    for (const ItemValues& s : values) {
         auto item = std::make_shared<CListItem>();
         item->SetPath(CString(L"D:\\s\\") + s.name);
         item->tempo = s.tempo;
@@ -55,7 +55,7 @@ void Rank(CListColumns& c, int type, int rank, int order)
 TEST(ListSortTest, KeysRulesAndTieBreaks)
 {
     // Items a..f; their starting order is the vector's order.
-    const std::vector<Spec> base = {
+    const std::vector<ItemValues> base = {
         {L"b.wav", 120, L"Rock", 44100}, {L"a.wav", 0, L"", 48000},     {L"c.wav", 90, L"Jazz", 44100},
         {L"Zeta.wav", 0, L"Rock", 22050}, {L"alpha.wav", 90, L"", 44100}, {L"d.wav", 120, L"Jazz", 0},
     };

@@ -3,7 +3,7 @@
 English and Japanese) into a JSON data file:
     [[category, id, english, japanese], ...] in key order.
 
-The written text tables are found in the Markdown files of ../shared/spec/
+The written text tables are found in the Markdown files of the shared folder
 beside the repository. Anything unexpected stops the extraction with an
 error, so that a damaged or missing source never yields a passing check.
 

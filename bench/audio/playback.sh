@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Playback benchmark under Wine with a paced PulseAudio sink: time from Play
+# to the first sounding frame in the recording per format (WAV, MP3, FLAC;
+# median and worst of 20), and the render callback's time per tick and the
+# underruns over a play list of 50 short mixed-format files with interval 0.
+# Usage: bench/audio/playback.sh (after scripts/build.sh win64)
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
+source "$ROOT/scripts/wine-env.sh"
+source "$ROOT/audio/tests/paced-sink.sh"
+bench="$KORVID_BUILD/win64/bench/audio/playback_bench.exe"
+here="$ROOT/bench/audio"
+
+mkdir -p "$KORVID_BUILD/wine"
+work="$(mktemp -d "$KORVID_BUILD/wine/playback-bench.XXXXXX")"
+recorder=""
+cleanup() {
+  if [[ -n "$recorder" ]]; then kill "$recorder" 2> /dev/null || true; fi
+  paced_sink_down
+  wine_env_down
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# A time-out of the test runner ends the run through the same clean-up.
+trap 'exit 1' TERM INT
+wine_env_up
+paced_sink_up "$work/pulse"
+winpath() { local p="Z:$1"; echo "${p//\//\\}"; }
+
+# Each file starts with sound at its first sample (lame's encoder delay aside).
+sox -n -r 44100 -b 16 -c 2 "$work/tone.wav" synth 0.3 sine 440 gain -6
+lame --quiet -b 192 "$work/tone.wav" "$work/tone.mp3"
+sox "$work/tone.wav" "$work/tone.flac"
+
+# measure NAME ARGS...: runs the benchmark with the recorder listening and
+# prints the time from each Play to the next onset in the recording.
+measure() {
+  local name="$1"
+  shift
+  "$here/onsets.py" > "$work/onsets.txt" &
+  recorder=$!
+  sleep 0.5
+  "$WINE" "$bench" "$@" | tr -d '\r' > "$work/plays.txt"
+  sleep 0.3
+  kill -TERM "$recorder"
+  wait "$recorder" || true
+  recorder=""
+  echo "== $name"
+  grep -v '^play ' "$work/plays.txt" || true
+  python3 - "$work/plays.txt" "$work/onsets.txt" <<'PY'
+import sys
+plays = [(int(l.split()[1]) - 116444736000000000) / 1e7 for l in open(sys.argv[1]) if l.startswith('play ')]
+onsets = [float(l) for l in open(sys.argv[2]) if l.strip()]
+latencies = []
+for play, following in zip(plays, plays[1:] + [float('inf')]):
+    heard = [o for o in onsets if play - 0.005 <= o < following]
+    if heard:
+        latencies.append((heard[0] - play) * 1000)
+latencies.sort()
+print('Play to first sound in the recording: %d of %d heard, median %.1f ms, worst %.1f ms' %
+      (len(latencies), len(plays), latencies[len(latencies) // 2], latencies[-1]) if latencies else 'nothing heard')
+PY
+}
+
+measure "bare DirectSound buffer (the floor of Wine and the sink)" baseline 20
+for format in wav mp3 flac; do
+  measure "$format" latency 20 "$(winpath "$work/tone.$format")"
+done
+
+files=()
+for i in $(seq 0 49); do
+  case $((i % 3)) in 0) ext=wav ;; 1) ext=mp3 ;; 2) ext=flac ;; esac
+  f="$work/list$i.$ext"
+  sox -n -r 44100 -b 16 -c 2 "$work/list$i.wav" synth 0.25 sine $((300 + 20 * i)) gain -6
+  case $ext in
+    mp3) lame --quiet -b 192 "$work/list$i.wav" "$f" ;;
+    flac) sox "$work/list$i.wav" "$f" ;;
+  esac
+  files+=("$(winpath "$f")")
+done
+echo "== play list"
+"$WINE" "$bench" playlist "${files[@]}" | tr -d '\r'

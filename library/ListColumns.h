@@ -11,6 +11,11 @@ class CListColumns {
 public:
     // Every column visible, in the default display order, sorted by file name.
     CListColumns();
+    // A copy would share its columns with the original.
+    CListColumns(const CListColumns&) = delete;
+    CListColumns& operator=(const CListColumns&) = delete;
+    CListColumns(CListColumns&&) = default;
+    CListColumns& operator=(CListColumns&&) = default;
 
     ListColumnPtr Find(int type) const;
     // The named types first, in the given order (repeats ignored), then the rest.

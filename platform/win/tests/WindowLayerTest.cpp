@@ -3,6 +3,7 @@
 #include "CDialogImpl.h"
 #include "CFrameWindowImpl.h"
 #include "CMessageLoop.h"
+#include "CThemeImpl.h"
 #include "CWindowImpl.h"
 
 #include <gtest/gtest.h>
@@ -334,6 +335,37 @@ TEST(WindowLayerTest, FrameLaysOutItsClientAndPassesCommandsOn)
     frame.SendMessage(WM_COMMAND, MAKEWPARAM(301, 0));
     EXPECT_EQ(1, client.exitCommands);
     frame.DestroyWindow();
+}
+
+class ThemedWindow : public CWindowImpl<ThemedWindow>, public CThemeImpl<ThemedWindow> {
+public:
+    HTHEME themeAfterCreate = nullptr;
+    BEGIN_MSG_MAP(ThemedWindow)
+        CHAIN_MSG_MAP(CThemeImpl<ThemedWindow>)
+        MESSAGE_HANDLER(WM_CREATE, OnCreate)
+    END_MSG_MAP()
+
+private:
+    LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+    {
+        themeAfterCreate = m_hTheme;
+        return 0;
+    }
+};
+
+TEST(WindowLayerTest, ThemeFollowsTheWindowsLife)
+{
+    ThemedWindow window;
+    window.SetThemeClassList(L"EDIT");
+    ASSERT_TRUE(window.Create(nullptr, nullptr, nullptr, WS_POPUP, WS_EX_CLIENTEDGE));
+    // The theme is open when the window's own WM_CREATE handler runs (null without visual styles).
+    EXPECT_EQ(window.themeAfterCreate, window.m_hTheme);
+    EXPECT_EQ(CTheme::IsThemingSupported(), window.m_hTheme != nullptr);
+    window.SendMessage(WM_NCPAINT, 1);
+    window.SendMessage(WM_THEMECHANGED);
+    EXPECT_EQ(CTheme::IsThemingSupported(), window.m_hTheme != nullptr);
+    window.DestroyWindow();
+    EXPECT_EQ(nullptr, window.m_hTheme);
 }
 
 } // namespace

@@ -25,9 +25,14 @@ protected:
     {
         ClearProxyVariables();
         cancel = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        ASSERT_TRUE(cancel);
+        trigger = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        ASSERT_TRUE(cancel && trigger);
     }
-    void TearDown() override { CloseHandle(cancel); }
+    void TearDown() override
+    {
+        CloseHandle(cancel);
+        CloseHandle(trigger);
+    }
 
     static std::string Url(const LocalHttpServer& server, const std::string& object = "/file")
     {
@@ -35,6 +40,8 @@ protected:
     }
 
     HANDLE cancel = nullptr;
+    // For the server to tell the test how far it got.
+    HANDLE trigger = nullptr;
 };
 
 // Bytes that differ from one position to the next, zeros included.
@@ -52,13 +59,30 @@ LocalHttpServer::Handler Answer(int status, std::string body)
     };
 }
 
-// Signals the second of two events once the first is signalled.
-DWORD WINAPI SignalWhenSignalled(void* events)
-{
-    HANDLE* pair = static_cast<HANDLE*>(events);
-    if (WaitForSingleObject(pair[0], 10000) == WAIT_OBJECT_0) SetEvent(pair[1]);
-    return 0;
-}
+// Signals the cancel event from another thread once the trigger is signalled.
+class CancelOn {
+public:
+    CancelOn(HANDLE trigger, HANDLE cancel) : events_{trigger, cancel}
+    {
+        thread_ = CreateThread(nullptr, 0, Run, events_, 0, nullptr);
+    }
+    ~CancelOn()
+    {
+        WaitForSingleObject(thread_, INFINITE);
+        CloseHandle(thread_);
+    }
+
+private:
+    static DWORD WINAPI Run(void* events)
+    {
+        HANDLE* pair = static_cast<HANDLE*>(events);
+        if (WaitForSingleObject(pair[0], 10000) == WAIT_OBJECT_0) SetEvent(pair[1]);
+        return 0;
+    }
+
+    HANDLE events_[2];
+    HANDLE thread_;
+};
 
 } // namespace
 
@@ -126,9 +150,27 @@ TEST_F(InetTest, ASilentServerTimesOut)
     EXPECT_LT(elapsed, 15000u);
 }
 
+TEST_F(InetTest, CancelWhileWaitingForTheAnswerEndsTheTransfer)
+{
+    HANDLE asked = trigger;
+    LocalHttpServer server([asked](LocalHttpServer& self, SOCKET, const std::string&) {
+        SetEvent(asked);
+        self.Pause(20000);
+    }, 25000);
+    CancelOn canceller(asked, cancel);
+    CInet inet;
+    ULONGLONG start = GetTickCount64();
+    EXPECT_FALSE(inet.Get(Url(server), cancel));
+    // Wine does not abort a pending send when its handle closes; the request's
+    // own time limit ends it.
+    EXPECT_LT(GetTickCount64() - start, 10000u);
+    EXPECT_FALSE(inet.timedOut);
+    EXPECT_EQ(0u, inet.httpStatus);
+}
+
 TEST_F(InetTest, CancelDuringTheBodyEndsTheTransfer)
 {
-    HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE started = trigger;
     LocalHttpServer server([started](LocalHttpServer& self, SOCKET client, const std::string&) {
         std::string head = "HTTP/1.0 200 OK\r\nContent-Length: 10000000\r\n\r\n";
         if (!LocalHttpServer::SendAll(client, head + Pattern(8192)) || !self.Pause(300)) return;
@@ -138,8 +180,7 @@ TEST_F(InetTest, CancelDuringTheBodyEndsTheTransfer)
         while (self.Pause(20) && LocalHttpServer::SendAll(client, Pattern(4096))) {
         }
     });
-    HANDLE pair[2] = {started, cancel};
-    HANDLE canceller = CreateThread(nullptr, 0, SignalWhenSignalled, pair, 0, nullptr);
+    CancelOn canceller(started, cancel);
     CInet inet;
     ULONGLONG start = GetTickCount64();
     EXPECT_FALSE(inet.Get(Url(server), cancel));
@@ -148,7 +189,4 @@ TEST_F(InetTest, CancelDuringTheBodyEndsTheTransfer)
     EXPECT_EQ(200u, inet.httpStatus);
     EXPECT_GE(inet.response.size(), 8192u);
     EXPECT_LT(inet.response.size(), 10000000u);
-    WaitForSingleObject(canceller, INFINITE);
-    CloseHandle(canceller);
-    CloseHandle(started);
 }

@@ -24,6 +24,16 @@ struct CSortItem {
     double number[MAX_KEYS];
 };
 
+// The element the sort moves: the file name's characters and the numbers are
+// at hand without going through the record, which saves a memory access per
+// comparison.
+struct SortRef {
+    const wchar_t* name;
+    size_t nameLength;
+    double number[MAX_KEYS];
+    const CSortItem* record;
+};
+
 Rule RuleOf(int column)
 {
     switch (column) {
@@ -88,29 +98,34 @@ CSortItem MakeSortItem(const CListItem& item, size_t start, const std::vector<So
 
 // By UTF-16 code units. An inline loop: the C runtime's wmemcmp behind
 // std::wstring::compare is several times slower under Wine.
-int Ordinal(const CString& a, const CString& b)
+int Ordinal(const wchar_t* x, size_t xLength, const wchar_t* y, size_t yLength)
 {
-    const wchar_t* x = a.GetString();
-    const wchar_t* y = b.GetString();
-    const size_t n = std::min(a.str().size(), b.str().size());
+    const size_t n = std::min(xLength, yLength);
     for (size_t i = 0; i < n; ++i) {
         if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
     }
-    return a.str().size() < b.str().size() ? -1 : a.str().size() > b.str().size() ? 1 : 0;
+    return xLength < yLength ? -1 : xLength > yLength ? 1 : 0;
 }
+
+int Ordinal(const CString& a, const CString& b)
+{
+    return Ordinal(a.GetString(), a.str().size(), b.GetString(), b.str().size());
+}
+
+int NameOrder(const SortRef& a, const SortRef& b) { return Ordinal(a.name, a.nameLength, b.name, b.nameLength); }
 
 int Numeric(double a, double b) { return a < b ? -1 : a > b ? 1 : 0; }
 
-int Compare(Rule rule, size_t slot, const CSortItem& a, const CSortItem& b)
+int Compare(Rule rule, size_t slot, const SortRef& a, const SortRef& b)
 {
     switch (rule) {
     case Rule::FILE_NAME:
-        if (int c = Ordinal(a.fileName, b.fileName)) return c;
-        return a.start < b.start ? -1 : a.start > b.start ? 1 : 0;
-    case Rule::ORDINAL: return Ordinal(a.text[slot], b.text[slot]);
+        if (int c = NameOrder(a, b)) return c;
+        return a.record->start < b.record->start ? -1 : a.record->start > b.record->start ? 1 : 0;
+    case Rule::ORDINAL: return Ordinal(a.record->text[slot], b.record->text[slot]);
     case Rule::TEXT_EMPTIES_LAST: {
-        const CString& x = a.text[slot];
-        const CString& y = b.text[slot];
+        const CString& x = a.record->text[slot];
+        const CString& y = b.record->text[slot];
         if (x.IsEmpty() || y.IsEmpty()) return x.IsEmpty() == y.IsEmpty() ? 0 : x.IsEmpty() ? 1 : -1;
         return Ordinal(x, y);
     }
@@ -162,22 +177,24 @@ void SortListItems(const CListColumns& columns, ListItemVector& items)
         std::vector<CSortItem> records;
         records.reserve(items.size());
         for (size_t i = 0; i < items.size(); ++i) records.push_back(MakeSortItem(*items[i], i, keys));
-        std::vector<const CSortItem*> order;
+        // The records stay where they are from here on, so the name pointers hold.
+        std::vector<SortRef> order;
         order.reserve(records.size());
-        for (const CSortItem& record : records) order.push_back(&record);
+        for (const CSortItem& r : records)
+            order.push_back({r.fileName.GetString(), r.fileName.str().size(), {r.number[0], r.number[1], r.number[2]}, &r});
 
-        std::stable_sort(order.begin(), order.end(), [&keys](const CSortItem* a, const CSortItem* b) {
+        std::stable_sort(order.begin(), order.end(), [&keys](const SortRef& a, const SortRef& b) {
             for (size_t slot = 0; slot < keys.size(); ++slot) {
-                if (int c = Compare(keys[slot].rule, slot, *a, *b)) return keys[slot].descending ? c > 0 : c < 0;
+                if (int c = Compare(keys[slot].rule, slot, a, b)) return keys[slot].descending ? c > 0 : c < 0;
             }
-            if (int c = Ordinal(a->fileName, b->fileName)) return c < 0;
-            return a->start < b->start;
+            if (int c = NameOrder(a, b)) return c < 0;
+            return a.record->start < b.record->start;
         });
 
         ListItemVector sorted;
         sorted.reserve(order.size());
         // Nothing can fail from here on, so the items may be moved out.
-        for (const CSortItem* record : order) sorted.push_back(std::move(items[record->start]));
+        for (const SortRef& ref : order) sorted.push_back(std::move(items[ref.record->start]));
         items.swap(sorted);
     } catch (const std::bad_alloc&) {
         // Out of memory: the list keeps its previous order.

@@ -368,4 +368,28 @@ TEST(WindowLayerTest, ThemeFollowsTheWindowsLife)
     EXPECT_EQ(nullptr, window.m_hTheme);
 }
 
+class ShadowWindow : public CWindowImpl<ShadowWindow, CWindow, CWinTraits<WS_POPUP, 0>> {
+public:
+    DECLARE_WND_CLASS_EX(nullptr, CS_DROPSHADOW, -1)
+    BEGIN_MSG_MAP(ShadowWindow)
+    END_MSG_MAP()
+};
+
+TEST(WindowLayerTest, RegistersTheClassStylesItIsGiven)
+{
+    TestWindow plain;
+    ShadowWindow shadow;
+    ASSERT_TRUE(plain.Create(nullptr));
+    ASSERT_TRUE(shadow.Create(nullptr));
+    EXPECT_EQ(static_cast<ULONG_PTR>(CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS), ::GetClassLongPtrW(plain, GCL_STYLE));
+    EXPECT_EQ(static_cast<ULONG_PTR>(COLOR_WINDOW + 1), ::GetClassLongPtrW(plain, GCLP_HBRBACKGROUND));
+    EXPECT_EQ(reinterpret_cast<ULONG_PTR>(::LoadCursorW(nullptr, IDC_ARROW)), ::GetClassLongPtrW(plain, GCLP_HCURSOR));
+    EXPECT_EQ(static_cast<ULONG_PTR>(CS_DROPSHADOW), ::GetClassLongPtrW(shadow, GCL_STYLE));
+    EXPECT_EQ(0u, ::GetClassLongPtrW(shadow, GCLP_HBRBACKGROUND));
+    // Each implementation has a class of its own.
+    EXPECT_NE(::GetClassLongPtrW(plain, GCW_ATOM), ::GetClassLongPtrW(shadow, GCW_ATOM));
+    plain.DestroyWindow();
+    shadow.DestroyWindow();
+}
+
 } // namespace

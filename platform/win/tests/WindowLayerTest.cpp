@@ -272,6 +272,41 @@ TEST(WindowLayerTest, ModalDialogEndsByAPostedCommand)
     EXPECT_THROW(failing.DoModal(nullptr), std::logic_error);
 }
 
+class ModelessDialog : public CDialogImpl<ModelessDialog> {
+public:
+    enum { IDD = 200 };
+    bool initialised = false;
+    bool finalCalled = false;
+    BEGIN_MSG_MAP(ModelessDialog)
+        MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
+        MESSAGE_HANDLER(WM_THROW, OnThrow)
+    END_MSG_MAP()
+    void OnFinalMessage(HWND) override { finalCalled = true; }
+
+private:
+    LRESULT OnInitDialog(UINT, WPARAM, LPARAM lParam, BOOL&)
+    {
+        initialised = lParam == 77;
+        return TRUE;
+    }
+    LRESULT OnThrow(UINT, WPARAM, LPARAM, BOOL&) { throw std::runtime_error("modeless"); }
+};
+
+TEST(WindowLayerTest, ModelessDialogLivesUntilDestroyed)
+{
+    ModelessDialog dialog;
+    ASSERT_TRUE(dialog.Create(nullptr, 77));
+    EXPECT_TRUE(dialog.initialised);
+    EXPECT_TRUE(dialog.GetDlgItem(IDOK));
+    // An exception in a modeless dialog's handler is kept for the loop; the dialog stays.
+    dialog.SendMessage(WM_THROW);
+    EXPECT_TRUE(ATL::TakeWindowException());
+    EXPECT_TRUE(dialog.IsWindow());
+    dialog.DestroyWindow();
+    EXPECT_TRUE(dialog.finalCalled);
+    EXPECT_EQ(nullptr, dialog.m_hWnd);
+}
+
 TEST(WindowLayerTest, CentresOnTheWorkAreaWithoutOwner)
 {
     TestWindow window;

@@ -17,6 +17,8 @@ import pathlib
 import re
 import sys
 
+from written_tables import ExtractError, find_section, tables_folder
+
 QUOTED = r'"((?:[^"\\]|\\.)*)"'
 PROGRAMS = {
     # program: (section title, row pattern, order of the two text columns)
@@ -31,21 +33,6 @@ ROW_START = re.compile(r"^\| \d")
 RUNTIME_ROW = re.compile(r"^\| 0 \| \(the product name\) \| \(the product name\) \|")
 
 
-class ExtractError(Exception):
-    pass
-
-
-def find_section(folder, title):
-    """The lines of the one section headed with the title."""
-    if not folder.is_dir():
-        raise ExtractError(f"folder of the written message tables not found: {folder}")
-    for path in sorted(folder.glob("*.md")):
-        lines = path.read_text(encoding="utf-8").splitlines()
-        for start, line in enumerate(lines):
-            if line.startswith("# ") and line.endswith(": " + title):
-                end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("# ")), len(lines))
-                return lines[start + 1:end]
-    raise ExtractError(f"no section '{title}' in {folder}")
 
 
 def unquote(text, where):
@@ -108,7 +95,7 @@ def main():
     parser.add_argument("--repo", required=True, type=pathlib.Path)
     parser.add_argument("--out", required=True, type=pathlib.Path)
     args = parser.parse_args()
-    folder = (args.repo / ".." / "shared" / "spec").resolve()
+    folder = tables_folder(args.repo)
     try:
         rows = [r for program in PROGRAMS for r in extract(program, find_section(folder, PROGRAMS[program][0]))]
     except (ExtractError, OSError, UnicodeDecodeError) as error:

@@ -15,27 +15,14 @@ import pathlib
 import re
 import sys
 
+from written_tables import ExtractError, find_section, tables_folder
+
 SECTION_TITLE = "User-interface texts"
 CATEGORY_LINE = re.compile(r"^Category (\d+): .*\((\d+) keys\):$")
 ROW_LINE = re.compile(r"^\| (\d+) \| (.*) \|$")
 BELOW_LINE = re.compile(r'^\((\d+), (\d+)\) in (English|Japanese): "(.*)"$')
 
 
-class ExtractError(Exception):
-    pass
-
-
-def find_section(folder):
-    """The lines of the one section headed with SECTION_TITLE."""
-    if not folder.is_dir():
-        raise ExtractError(f"folder of the written text tables not found: {folder}")
-    for path in sorted(folder.glob("*.md")):
-        lines = path.read_text(encoding="utf-8").splitlines()
-        for start, line in enumerate(lines):
-            if line.startswith("# ") and line.endswith(": " + SECTION_TITLE):
-                end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("# ")), len(lines))
-                return lines[start + 1:end]
-    raise ExtractError(f"no section '{SECTION_TITLE}' in {folder}")
 
 
 def unquote(cell, where):
@@ -107,9 +94,9 @@ def main():
     parser.add_argument("--repo", required=True, type=pathlib.Path)
     parser.add_argument("--out", required=True, type=pathlib.Path)
     args = parser.parse_args()
-    folder = (args.repo / ".." / "shared" / "spec").resolve()
+    folder = tables_folder(args.repo)
     try:
-        rows = extract(find_section(folder))
+        rows = extract(find_section(folder, SECTION_TITLE))
     except (ExtractError, OSError, UnicodeDecodeError) as error:
         print(f"extract_text_tables: {error}", file=sys.stderr)
         return 1

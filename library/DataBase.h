@@ -158,6 +158,9 @@ private:
 // WHERE key=?" over columns[first..count).
 CString MakeInsertSql(const wchar_t* table, const CColumnDef* columns, int first, int count);
 CString MakeUpdateSql(const wchar_t* table, const CColumnDef* columns, int first, int count, const wchar_t* key);
+// Runs head + "id,id,..." + tail for every chunk of ids (in the given order);
+// SQLite limits the length of one statement. Raises on failure.
+void DeleteByIdList(CDataBase& database, const CString& head, const wchar_t* tail, const std::vector<int64_t>& ids);
 // A statement of the connection, prepared; on failure empty, with
 // "Failed to prepare statement:" and the message in the list.
 SQLiteStmtPtr PrepareReused(CDataBase& database, const CString& sql, zel::CError& errors);

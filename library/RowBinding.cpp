@@ -89,6 +89,23 @@ CString MakeUpdateSql(const wchar_t* table, const CColumnDef* columns, int first
     return CString(L"UPDATE ") + table + L" SET " + list + L" WHERE " + key + L"=?";
 }
 
+void DeleteByIdList(CDataBase& database, const CString& head, const wchar_t* tail, const std::vector<int64_t>& ids)
+{
+    // Far below SQLite's default limit of 1 000 000 bytes per statement.
+    const size_t chunk = 2000;
+    for (size_t first = 0; first < ids.size(); first += chunk) {
+        std::wstring sql = head.str();
+        for (size_t i = first; i < ids.size() && i < first + chunk; ++i) {
+            if (i > first) sql += L',';
+            sql += std::to_wstring(ids[i]);
+        }
+        sql += tail;
+        CSQLiteStmt statement(database.GetHandle());
+        statement.PrepareOrThrow(sql);
+        statement.StepDone();
+    }
+}
+
 SQLiteStmtPtr PrepareReused(CDataBase& database, const CString& sql, zel::CError& errors)
 {
     auto statement = std::make_shared<CSQLiteStmt>(database.GetHandle());

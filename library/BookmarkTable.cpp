@@ -30,6 +30,16 @@ bool CDataBase::SelectBookmarks(int folderId, std::vector<int64_t>& contentIds, 
     });
 }
 
+bool CDataBase::SelectAllBookmarks(std::map<int, std::vector<int64_t>>& contentIds, zel::CError& errors)
+{
+    return RunStorageStep(errors, L"Failed to retrieve record.", [&] {
+        CSQLiteStmt select(handle_);
+        select.PrepareOrThrow(CString(L"SELECT * FROM ") + T_BOOKMARK);
+        while (select.NextRow())
+            contentIds[sqlite3_column_int(select.Get(), 1)].push_back(sqlite3_column_int64(select.Get(), 2));
+    });
+}
+
 bool CDataBase::DeleteBookmarkContents(CDataBase& database, const std::vector<int64_t>& contentIds, int folderId,
                                        zel::CError& errors)
 {

@@ -2,7 +2,6 @@
 
 #include "ContentNode.h"
 #include "DateTime.h"
-#include "DocumentCatch.h"
 #include "DocumentStore.h"
 #include "Path.h"
 #include "StorageCatch.h"
@@ -26,7 +25,7 @@ void WriteContentNodeXml(IXMLDOMElement* parent, const TreeNodePtr& node)
 
 bool WriteContentTreeXml(IXMLDOMDocument2* document, zel::CError& errors, const TreeNodePtr& root)
 {
-    return RunDocumentStep(errors, nullptr, [&] {
+    return RunStorageStep(errors, nullptr, [&] {
         zel::XmlElementPtr contents = zel::CreateElement(document, L"contents");
         if (!contents) throw zel::CException(L"Failed to create XML element.");
         for (const TreeNodePtr& child : root->GetChildren()) WriteContentNodeXml(contents, child);
@@ -82,7 +81,7 @@ void ReadContentNodeXml(IXMLDOMElement* element, const TreeNodePtr& parent)
 std::shared_ptr<CContentRootNode> ContentTreeFromXml(IXMLDOMDocument2* document, zel::CError& errors)
 {
     std::shared_ptr<CContentRootNode> result;
-    RunDocumentStep(errors, L"Error while loading content tree.", [&] {
+    RunStorageStep(errors, L"Error while loading content tree.", [&] {
         auto root = std::make_shared<CContentRootNode>();
         zel::XmlElementPtr contents = zel::SelectSingleElement(zel::GetDocumentElement(document), L"contents");
         if (contents) {

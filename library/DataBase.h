@@ -84,6 +84,9 @@ public:
     // T_BOOKMARK
     static SQLiteStmtPtr PrepareBookmarkInsert(CDataBase& database, zel::CError& errors);
     bool SelectBookmarks(int folderId, std::vector<int64_t>& contentIds, zel::CError& errors);
+    // Every row's content id by folder id, each folder's ids in the order
+    // SelectBookmarks gives them: one pass over the table for a whole tree.
+    bool SelectAllBookmarks(std::map<int, std::vector<int64_t>>& contentIds, zel::CError& errors);
     static bool DeleteBookmarkContents(CDataBase& database, const std::vector<int64_t>& contentIds, int folderId,
                                        zel::CError& errors);
     bool DeleteFolderBookmarks(int folderId, zel::CError& errors);

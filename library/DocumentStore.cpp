@@ -1,6 +1,5 @@
 #include "DocumentStore.h"
 
-#include "DocumentCatch.h"
 #include "StorageCatch.h"
 #include "TextTable.h"
 #include "XmlNode.h"

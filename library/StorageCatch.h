@@ -1,7 +1,9 @@
-// The one catch ladder of the storage operations: the reason goes to the
-// front of the caller's list, then the operation's context line.
+// The one catch ladder of the storage operations and the tree documents: the
+// reason goes to the front of the caller's list, then the operation's context
+// line. Only the documents' XML calls raise COM errors.
 #pragma once
 
+#include "ComError.h"
 #include "Error.h"
 
 #include <exception>
@@ -14,6 +16,8 @@ bool RunStorageStep(zel::CError& errors, const wchar_t* context, Body&& body)
     try {
         body();
         return true;
+    } catch (const _com_error& e) {
+        errors.AddHead(e.Description());
     } catch (const zel::CException& e) {
         errors.AddHead(e.Message());
     } catch (const zel::CAbort&) {

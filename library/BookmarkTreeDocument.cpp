@@ -41,10 +41,8 @@ bool WriteBookmarkTreeXml(IXMLDOMDocument2* document, zel::CError& errors, const
 
 bool BookmarkTreeToXml(CString& xml, zel::CError& errors, const TreeNodePtr& root)
 {
-    return RunStorageStep(errors, L"Error while saving bookmark.", [&] {
-        zel::XmlDocumentPtr document = zel::CreateXmlDocumentWithRoot(L"doc", errors);
-        Require(document && WriteBookmarkTreeXml(document, errors, root) && zel::SaveXmlString(document, xml, errors));
-    });
+    return TreeToXml(xml, errors, L"Error while saving bookmark.",
+                     [&](IXMLDOMDocument2* document, zel::CError& lines) { return WriteBookmarkTreeXml(document, lines, root); });
 }
 
 bool SaveBookmarkTree(zel::CError& errors, CDataBase& database, const TreeNodePtr& root, int ownTransaction)

@@ -35,10 +35,8 @@ bool WriteContentTreeXml(IXMLDOMDocument2* document, zel::CError& errors, const 
 
 bool ContentTreeToXml(CString& xml, zel::CError& errors, const TreeNodePtr& root)
 {
-    return RunStorageStep(errors, L"Error while saving content.", [&] {
-        zel::XmlDocumentPtr document = zel::CreateXmlDocumentWithRoot(L"doc", errors);
-        Require(document && WriteContentTreeXml(document, errors, root) && zel::SaveXmlString(document, xml, errors));
-    });
+    return TreeToXml(xml, errors, L"Error while saving content.",
+                     [&](IXMLDOMDocument2* document, zel::CError& lines) { return WriteContentTreeXml(document, lines, root); });
 }
 
 bool SaveContentTree(zel::CError& errors, CDataBase& database, const TreeNodePtr& root, int ownTransaction)

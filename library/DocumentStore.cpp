@@ -14,6 +14,15 @@ void ReplaceTopElement(IXMLDOMDocument2* document, IXMLDOMElement* replacement, 
         if (element) zel::RemoveChild(top, element);
 }
 
+bool TreeToXml(CString& xml, zel::CError& errors, const wchar_t* context,
+               const std::function<bool(IXMLDOMDocument2* document, zel::CError& errors)>& write)
+{
+    return RunStorageStep(errors, context, [&] {
+        zel::XmlDocumentPtr document = zel::CreateXmlDocumentWithRoot(L"doc", errors);
+        Require(document && write(document, errors) && zel::SaveXmlString(document, xml, errors));
+    });
+}
+
 bool SaveTreeDocument(zel::CError& errors, CDataBase& database, const wchar_t* name, int ownTransaction,
                       const std::function<bool(CString& xml, zel::CError& errors)>& toXml)
 {

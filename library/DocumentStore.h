@@ -10,6 +10,10 @@
 // Puts replacement last under the document element and removes the old
 // elements of its name; raises on failure.
 void ReplaceTopElement(IXMLDOMDocument2* document, IXMLDOMElement* replacement, const wchar_t* name);
+// A new document with the root element "doc", filled by write, as text; on
+// failure context goes to the front.
+bool TreeToXml(CString& xml, zel::CError& errors, const wchar_t* context,
+               const std::function<bool(IXMLDOMDocument2* document, zel::CError& errors)>& write);
 // Serialises through toXml and writes the text as name; with ownTransaction 1
 // inside a transaction of its own, else inside the caller's. On failure
 // (99, 21) "Failed to update database." goes to the front.

@@ -13,17 +13,6 @@ const DWORD kWaitMilliseconds = 5000;
 const DWORD kComponentSize = 512;
 const DWORD kChunkSize = 4096;
 
-class CLock {
-public:
-    explicit CLock(CRITICAL_SECTION& section) : section_(section) { EnterCriticalSection(&section_); }
-    ~CLock() { LeaveCriticalSection(&section_); }
-    CLock(const CLock&) = delete;
-    CLock& operator=(const CLock&) = delete;
-
-private:
-    CRITICAL_SECTION& section_;
-};
-
 bool IsSignalled(HANDLE event)
 {
     return WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
@@ -45,16 +34,6 @@ HINTERNET Take(HINTERNET& slot)
 }
 
 } // namespace
-
-CInet::CInet()
-{
-    InitializeCriticalSection(&lock_);
-}
-
-CInet::~CInet()
-{
-    DeleteCriticalSection(&lock_);
-}
 
 bool CInet::Get(const std::string& requestUrl, HANDLE cancel)
 {

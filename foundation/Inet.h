@@ -3,6 +3,8 @@
 // through the caller's cancel event. Used from background threads only.
 #pragma once
 
+#include "CriticalSection.h"
+
 #include <windows.h>
 
 #include <wininet.h>
@@ -12,8 +14,8 @@
 
 class CInet {
 public:
-    CInet();
-    virtual ~CInet();
+    CInet() = default;
+    virtual ~CInet() = default;
     CInet(const CInet&) = delete;
     CInet& operator=(const CInet&) = delete;
 
@@ -51,5 +53,5 @@ private:
     HINTERNET connection_ = nullptr;
     HINTERNET request_ = nullptr;
     bool abandoned_ = false;
-    CRITICAL_SECTION lock_;
+    CCriticalSection lock_;
 };

@@ -2,59 +2,38 @@
 
 #include <process.h>
 
-namespace {
-
-class CLockScope {
-public:
-    explicit CLockScope(CRITICAL_SECTION& lock) : lock_(lock) { ::EnterCriticalSection(&lock_); }
-    ~CLockScope() { ::LeaveCriticalSection(&lock_); }
-    CLockScope(const CLockScope&) = delete;
-    CLockScope& operator=(const CLockScope&) = delete;
-
-private:
-    CRITICAL_SECTION& lock_;
-};
-
-} // namespace
-
-CStatusProgress::CStatusProgress()
-{
-    ::InitializeCriticalSection(&m_lock);
-}
-
 CStatusProgress::~CStatusProgress()
 {
     JoinWorker();
-    ::DeleteCriticalSection(&m_lock);
 }
 
 zel::CError CStatusProgress::GetMessages() const
 {
-    CLockScope scope(m_lock);
+    CLock scope(m_lock);
     return m_messages;
 }
 
 bool CStatusProgress::IsFailed() const
 {
-    CLockScope scope(m_lock);
+    CLock scope(m_lock);
     return m_failed;
 }
 
 void CStatusProgress::AddMessage(const CString& text)
 {
-    CLockScope scope(m_lock);
+    CLock scope(m_lock);
     m_messages.AddHead(text);
 }
 
 void CStatusProgress::SetFailed(bool failed)
 {
-    CLockScope scope(m_lock);
+    CLock scope(m_lock);
     m_failed = failed;
 }
 
 void CStatusProgress::SetStatusText(const CString& text)
 {
-    CLockScope scope(m_lock);
+    CLock scope(m_lock);
     m_statusText = text;
 }
 
@@ -65,13 +44,13 @@ bool CStatusProgress::IsCancelRequested() const
 
 CString CStatusProgress::GetStatusText() const
 {
-    CLockScope scope(m_lock);
+    CLock scope(m_lock);
     return m_statusText;
 }
 
 void CStatusProgress::Fail(const CString& text)
 {
-    CLockScope scope(m_lock);
+    CLock scope(m_lock);
     m_failed = true;
     m_messages.AddHead(text);
 }

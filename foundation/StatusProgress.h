@@ -3,13 +3,14 @@
 // thread itself. The dialog (StatusProgressDialog.h) adds the window.
 #pragma once
 
+#include "CriticalSection.h"
 #include "ThreadProgress.h"
 
 #include <atomic>
 
 class CStatusProgress : public IThreadProgress {
 public:
-    CStatusProgress();
+    CStatusProgress() = default;
     ~CStatusProgress() override;
     CStatusProgress(const CStatusProgress&) = delete;
     CStatusProgress& operator=(const CStatusProgress&) = delete;
@@ -36,7 +37,7 @@ protected:
     void JoinWorker();
 
 private:
-    mutable CRITICAL_SECTION m_lock;
+    mutable CCriticalSection m_lock;
     zel::CError m_messages;
     bool m_failed = false;
     CString m_statusText;

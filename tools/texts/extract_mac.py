@@ -6,18 +6,16 @@ one text per line:
 where program is "installer" or "updater", language "en" or "jp", and the text
 has its backslashes, line feeds and tabs written as \\\\, \\n and \\t.
 
-The written tables are found in the Markdown files of ../shared/spec/ beside
-the repository. Anything unexpected stops the extraction with an error, so that
+The written tables are found in the Markdown files of the shared folder
+beside the repository. Anything unexpected stops the extraction with an error, so that
 a damaged or missing source never yields a passing check.
 
 Usage: extract_mac.py --repo REPO --out DATA.tsv
 """
-import argparse
-import pathlib
 import re
 import sys
 
-from written_tables import ExtractError, find_section, tables_folder
+from written_tables import ExtractError, find_section, run
 
 QUOTED = r'"((?:[^"\\]|\\.)*)"'
 PROGRAMS = {
@@ -90,24 +88,15 @@ def escape(text):
     return text.replace("\\", "\\\\").replace("\n", "\\n").replace("\t", "\\t")
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--repo", required=True, type=pathlib.Path)
-    parser.add_argument("--out", required=True, type=pathlib.Path)
-    args = parser.parse_args()
-    folder = tables_folder(args.repo)
-    try:
-        rows = [r for program in PROGRAMS for r in extract(program, find_section(folder, PROGRAMS[program][0]))]
-    except (ExtractError, OSError, UnicodeDecodeError) as error:
-        print(f"extract_mac: {error}", file=sys.stderr)
-        return 1
-    args.out.parent.mkdir(parents=True, exist_ok=True)
-    with open(args.out, "w", encoding="utf-8", newline="\n") as f:
+def write(rows, out):
+    with open(out, "w", encoding="utf-8", newline="\n") as f:
         for program, lang, group, ident, text in rows:
             f.write(f"{program}\t{lang}\t{group}\t{ident}\t{escape(text)}\n")
-    print(f"extract_mac: {len(rows)} texts written to {args.out}")
-    return 0
+
+
+def read(folder):
+    return [r for program in PROGRAMS for r in extract(program, find_section(folder, PROGRAMS[program][0]))]
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run("extract_mac", __doc__.splitlines()[0], read, write))

@@ -9,13 +9,11 @@ error, so that a damaged or missing source never yields a passing check.
 
 Usage: extract_text_tables.py --repo REPO --out DATA.json
 """
-import argparse
 import json
-import pathlib
 import re
 import sys
 
-from written_tables import ExtractError, find_section, tables_folder
+from written_tables import ExtractError, find_section, run
 
 SECTION_TITLE = "User-interface texts"
 CATEGORY_LINE = re.compile(r"^Category (\d+): .*\((\d+) keys\):$")
@@ -89,22 +87,10 @@ def extract(lines):
     return [[c, i, en, ja] for (c, i), (en, ja) in sorted(texts.items())]
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--repo", required=True, type=pathlib.Path)
-    parser.add_argument("--out", required=True, type=pathlib.Path)
-    args = parser.parse_args()
-    folder = tables_folder(args.repo)
-    try:
-        rows = extract(find_section(folder, SECTION_TITLE))
-    except (ExtractError, OSError, UnicodeDecodeError) as error:
-        print(f"extract_text_tables: {error}", file=sys.stderr)
-        return 1
-    args.out.parent.mkdir(parents=True, exist_ok=True)
-    args.out.write_text(json.dumps(rows, ensure_ascii=False, indent=0) + "\n", encoding="utf-8")
-    print(f"extract_text_tables: {len(rows)} keys written to {args.out}")
-    return 0
+def write(rows, out):
+    out.write_text(json.dumps(rows, ensure_ascii=False, indent=0) + "\n", encoding="utf-8")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run("extract_text_tables", __doc__.splitlines()[0],
+                 lambda folder: extract(find_section(folder, SECTION_TITLE)), write))

@@ -12,7 +12,7 @@ PACKAGES=(
   binutils-mingw-w64-i686 mingw-w64-tools
   wine wine64 libwine
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
-  fonts-ipafont-gothic libboost-dev libgtest-dev googletest
+  fonts-ipafont-gothic libboost-dev libgtest-dev libgmock-dev googletest
   # display, screenshots, sound
   xvfb xauth x11-utils imagemagick sox libsox-fmt-all lame sqlite3
   pulseaudio pulseaudio-utils alsa-utils libasound2-plugins

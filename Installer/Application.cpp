@@ -124,7 +124,7 @@ void CApplication::LoadSetting(CFString path)
     if (DefaultsToHome()) soundDestination = CFString("~") + soundDestination;
 }
 
-bool CApplication::Install(IInstallPage& page, CFString* error, std::mutex& suspend, std::mutex& cancel)
+bool CApplication::Install(IInstallPage& page, CFString* error, std::mutex& suspend, const std::atomic<bool>& cancel)
 {
     zel::CAutoreleasePool pool;
     try {

@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "InstallPage.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -46,7 +47,9 @@ public:
 private:
     std::mutex m_params;
     std::mutex m_suspend;
-    std::mutex m_cancel;
+    // Serialises stops; the worker sees only the flag.
+    std::mutex m_stop;
+    std::atomic<bool> m_cancel{false};
     std::condition_variable m_answered;
     int m_max = 0;
     int m_pos = 0;

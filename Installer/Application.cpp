@@ -12,6 +12,7 @@
 #include "Util.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -118,6 +119,11 @@ void CApplication::LoadSetting(CFString path)
     patchPaths = patches.paths;
     patchPairNumbers = patches.pairs;
     patchSelected.assign(patchNumbers.size(), false);
+
+    // The licence shown on the licence page travels with the pack, in UTF-8.
+    licenseText = CFString();
+    ifstream_ex license(path.ExtractFilePath().Combine("License.txt").ToFSString().c_str(), std::ios::in | std::ios::binary);
+    if (license) licenseText = CFString(std::string(std::istreambuf_iterator<char>(license), std::istreambuf_iterator<char>()));
 
     fixedInstallPath = CFString("soundroot").Combine(CFString(FieldText(header.packFolder)));
     soundDestination = CFString("/") + fixedInstallPath;

@@ -56,6 +56,12 @@ bool CInstallProgress::TakeQuestion(CFString& fileName)
     return true;
 }
 
+bool CInstallProgress::QuestionPending()
+{
+    std::lock_guard<std::mutex> lock(m_params);
+    return m_questionPending && m_answer < 0;
+}
+
 void CInstallProgress::Answer(OverwriteAnswer answer)
 {
     {

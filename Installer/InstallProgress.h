@@ -35,6 +35,8 @@ public:
     // True, with the file name, when the worker waits for an answer nobody gave yet.
     bool TakeQuestion(CFString& fileName);
     void Answer(OverwriteAnswer answer);
+    // True while the worker waits for an answer, whether or not the question was taken.
+    bool QuestionPending();
     // Held by the main thread while it asks whether to quit; the worker pauses at its next checkpoint.
     std::mutex& Suspend() { return m_suspend; }
 

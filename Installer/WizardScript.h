@@ -64,7 +64,7 @@ private:
     PageFrame m_frame{0, 0, 560, 420};
 };
 
-class CWizardScript : public IWizardHost, public IWorkspace {
+class CWizardScript final : public IWizardHost, public IWorkspace {
 public:
     enum Status { MORE, WAITING, FINISHED };
 

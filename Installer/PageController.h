@@ -42,6 +42,7 @@ private:
 - (NSWindow*)window;
 // Model to views.
 - (void)refresh;
+- (BOOL)shows:(const CPage*)aPage;
 // Views to model: typed texts, check boxes, radio rows.
 - (void)pull;
 @end

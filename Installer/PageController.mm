@@ -150,6 +150,11 @@ NSMatrix* MakeMatrix(NSRect frame, NSButtonType type, int rows)
     return window;
 }
 
+- (BOOL)shows:(const CPage*)aPage
+{
+    return page == aPage;
+}
+
 - (void)refresh
 {
     const WindowLayout& layout = LayoutOf(controls->Name());

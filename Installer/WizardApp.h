@@ -15,6 +15,8 @@ struct WizardOptions {
     std::string script;
     std::string transcript;
     std::string shots;
+    // Where to write the run's timings (install, longest gap between ticks, stop to abort page).
+    std::string stats;
     std::vector<std::pair<std::string, std::string> > variables;
 };
 
@@ -29,6 +31,8 @@ struct WizardOptions {
     id panelController;
     NSTimer* tickTimer;
     NSTimer* scriptTimer;
+    std::string* stats;
+    double installStart, lastTick, longestGap, installSeconds, stopSeconds;
 }
 - (id)initWithWizardOptions:(const WizardOptions&)options;
 - (void)start;

@@ -7,6 +7,7 @@
 #include "Wizard.h"
 #include "WizardScript.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 
@@ -71,6 +72,8 @@ private:
 {
     if (!(self = [super init])) return nil;
     shots = new std::string(options.shots);
+    stats = new std::string(options.stats);
+    installStart = lastTick = longestGap = installSeconds = stopSeconds = 0;
     if (!options.script.empty()) {
         std::ifstream in(options.script.c_str());
         transcript = new std::ofstream(options.transcript.empty() ? "/dev/stdout" : options.transcript.c_str());
@@ -111,6 +114,7 @@ private:
         delete static_cast<CCocoaHost*>(host);
     }
     delete shots;
+    delete stats;
     [super dealloc];
 }
 
@@ -132,7 +136,12 @@ private:
 - (void)step:(NSTimer*)timer
 {
     try {
-        if (script->Step() != CWizardScript::FINISHED) return;
+        const CPage* before = wizard->Current();
+        double start = [NSDate timeIntervalSinceReferenceDate];
+        CWizardScript::Status status = script->Step();
+        if (before == &wizard->installing && wizard->Current() == &wizard->complete)
+            stopSeconds = [NSDate timeIntervalSinceReferenceDate] - start;
+        if (status != CWizardScript::FINISHED) return;
         [scriptTimer invalidate];
         scriptTimer = nil;
         [NSApp terminate:nil];
@@ -146,6 +155,7 @@ private:
 - (void)startTimer:(double)seconds
 {
     [self stopTimer];
+    installStart = lastTick = [NSDate timeIntervalSinceReferenceDate];
     tickTimer = [NSTimer scheduledTimerWithTimeInterval:seconds target:self selector:@selector(tick:) userInfo:nil repeats:YES];
 }
 
@@ -157,8 +167,18 @@ private:
 
 - (void)tick:(NSTimer*)timer
 {
+    double now = [NSDate timeIntervalSinceReferenceDate];
+    longestGap = std::max(longestGap, now - lastTick);
+    lastTick = now;
     wizard->installing.Tick();
-    [self refresh];
+    if (wizard->Current() != &wizard->installing) {
+        installSeconds = [NSDate timeIntervalSinceReferenceDate] - installStart;
+        [self refresh];
+        return;
+    }
+    // Only the progress page changes while the run goes on.
+    for (NSUInteger i = 0; i < [controllers count]; ++i)
+        if ([[controllers objectAtIndex:i] shows:&wizard->installing]) [[controllers objectAtIndex:i] refresh];
 }
 
 - (int)runOverwrite
@@ -203,6 +223,11 @@ private:
 - (NSApplicationTerminateReply)applicationShouldTerminate:(NSApplication*)sender
 {
     wizard->installing.ApplicationShouldTerminate();
+    if (!stats->empty()) {
+        std::ofstream out(stats->c_str());
+        out << "install_seconds " << installSeconds << "\nlongest_tick_gap_ms " << longestGap * 1000 << "\nstop_to_abort_ms "
+            << stopSeconds * 1000 << "\n";
+    }
     return NSTerminateNow;
 }
 

@@ -35,6 +35,7 @@ void CWizardScript::Attach(CWizard& wizard)
 CWizardScript::Status CWizardScript::Step()
 {
     if (!m_shownPage) Report();
+    if (std::chrono::steady_clock::now() < m_sleepUntil) return WAITING;
     if (m_waiting) {
         if (m_wizard->Current() == &m_wizard->installing && m_wizard->installing.Running()) return WAITING;
         m_waiting = false;
@@ -102,6 +103,8 @@ void CWizardScript::Execute(const std::vector<std::string>& words, const std::st
         m_folders.push_back(words[1] == "cancel" && words.size() == 2 ? std::string() : words.size() > 2 ? words[1] + " " + rest : words[1]);
     } else if (command == "overwrite" && words.size() >= 2) {
         m_presses.push_back(words.size() > 2 ? words[1] + " " + words[2] : words[1]);
+    } else if (command == "sleep" && words.size() == 2) {
+        m_sleepUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::stoi(words[1]));
     } else if (command == "shot" && words.size() == 2) {
         if (m_front) m_front->Screenshot(words[1]);
     } else {

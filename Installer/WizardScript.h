@@ -13,12 +13,14 @@
 //   folder PATH | folder cancel                    the next folder chooser's answer
 //   overwrite BUTTON [SHOT]                        the next button pressed on the overwrite panel
 //   shot NAME                                      a screenshot (front ends with windows only)
+//   sleep MS                                       let the program run for a while
 #pragma once
 
 #include "BasePage.h"
 #include "WizardHost.h"
 #include "Workspace.h"
 
+#include <chrono>
 #include <deque>
 #include <iosfwd>
 #include <map>
@@ -115,6 +117,7 @@ private:
     bool m_timer = false;
     bool m_terminated = false;
     bool m_waiting = false;
+    std::chrono::steady_clock::time_point m_sleepUntil;
     const CPage* m_shownPage = nullptr;
     std::vector<std::pair<std::string, std::string>> m_shown;
 };

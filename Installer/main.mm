@@ -1,6 +1,7 @@
 // VeltoInstaller's entry point. "--script FILE" (for tests) drives the wizard
 // from a script: "--transcript FILE" receives what it shows, "--shots FOLDER"
-// its screenshots, and "--var NAME=VALUE" names paths for the script and transcript.
+// its screenshots, "--stats FILE" the run's timings, and "--var NAME=VALUE"
+// names paths for the script and transcript.
 #import <AppKit/AppKit.h>
 
 #import "WizardApp.h"
@@ -18,6 +19,7 @@ int main(int argc, const char* argv[])
         if (!std::strcmp(argv[i], "--script")) options.script = value;
         else if (!std::strcmp(argv[i], "--transcript")) options.transcript = value;
         else if (!std::strcmp(argv[i], "--shots")) options.shots = value;
+        else if (!std::strcmp(argv[i], "--stats")) options.stats = value;
         else if (!std::strcmp(argv[i], "--var") && value.find('=') != std::string::npos)
             options.variables.push_back(std::make_pair(value.substr(0, value.find('=')), value.substr(value.find('=') + 1)));
         else continue;

@@ -349,3 +349,20 @@ TEST(WizardPagesTest, LicenceTextComesFromTheFileBesideTheSettingFile)
         });
     }
 }
+
+TEST(WizardPagesTest, QuittingFromTheMenuStopsTheWorkerFirst)
+{
+    CWizardTest t;
+    t.application.writeFunction = &SlowWrite;
+    std::string transcript = t.Run(TO_PROGRESS + "sleep 30\nquit\n", [&](CWizard& w) {
+        EXPECT_FALSE(w.installing.Running());
+        CInstallProgress::State state = w.progress.Poll();
+        EXPECT_TRUE(state.done);
+        EXPECT_FALSE(state.success);
+        EXPECT_EQ(CFString(), state.error);
+    });
+    size_t quit = transcript.find("> quit\n"), end = transcript.find("\nterminate\n");
+    EXPECT_LT(quit, end);
+    EXPECT_NE(std::string::npos, end);
+    EXPECT_LT(ListFiles(t.destination).size(), 7u);
+}

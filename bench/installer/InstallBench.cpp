@@ -7,6 +7,8 @@
 // the volume loads and the peak memory.
 //
 //   installer_bench [WORK_FOLDER] [ROUNDS]
+//   installer_bench --make-pack WORK_FOLDER   only writes the pack (for wizard_bench.sh)
+//   installer_bench --install WORK_FOLDER     one headless install of WORK_FOLDER/pack, prints "seconds volume-loads"
 #include "Application.h"
 #include "AutoreleasePool.h"
 #include "PackGen.h"
@@ -200,6 +202,10 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--install") return InstallOnly(argv[2]);
     if (argc == 3 && std::string(argv[1]) == "--copy") return CopyOnly(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--make-pack") {
+        packgen::Write(BenchPack(), std::string(argv[2]) + "/pack");
+        return 0;
+    }
     std::string work = argc > 1 ? argv[1] : "/tmp/installer-bench";
     int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
     std::string self = "/proc/self/exe";

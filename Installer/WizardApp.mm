@@ -121,16 +121,18 @@ private:
 - (void)start
 {
     wizard->Start();
-    [self refresh];
     [[[controllers objectAtIndex:0] window] makeKeyAndOrderFront:nil];
+    [self refresh];
     if (script)
         scriptTimer = [NSTimer scheduledTimerWithTimeInterval:0.05 target:self selector:@selector(step:) userInfo:nil repeats:YES];
 }
 
 - (void)refresh
 {
-    for (NSUInteger i = 0; i < [controllers count]; ++i) [[controllers objectAtIndex:i] refresh];
-    [panelController refresh];
+    // Hidden windows wait: the page switch shows a page before this runs, and nothing is drawn in between.
+    for (NSUInteger i = 0; i < [controllers count]; ++i)
+        if ([[[controllers objectAtIndex:i] window] isVisible]) [[controllers objectAtIndex:i] refresh];
+    if ([[panelController window] isVisible]) [panelController refresh];
 }
 
 - (void)step:(NSTimer*)timer
@@ -155,7 +157,8 @@ private:
 - (void)startTimer:(double)seconds
 {
     [self stopTimer];
-    installStart = lastTick = [NSDate timeIntervalSinceReferenceDate];
+    installStart = [NSDate timeIntervalSinceReferenceDate];
+    lastTick = 0;
     tickTimer = [NSTimer scheduledTimerWithTimeInterval:seconds target:self selector:@selector(tick:) userInfo:nil repeats:YES];
 }
 
@@ -168,7 +171,7 @@ private:
 - (void)tick:(NSTimer*)timer
 {
     double now = [NSDate timeIntervalSinceReferenceDate];
-    longestGap = std::max(longestGap, now - lastTick);
+    if (lastTick) longestGap = std::max(longestGap, now - lastTick);
     lastTick = now;
     wizard->installing.Tick();
     if (wizard->Current() != &wizard->installing) {

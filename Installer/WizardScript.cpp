@@ -1,5 +1,6 @@
 #include "WizardScript.h"
 
+#include "PageLayouts.h"
 #include "Wizard.h"
 
 #include <algorithm>
@@ -117,7 +118,11 @@ void CWizardScript::Click(CPage& page, const std::vector<std::string>& words)
     const std::string& name = words[1] == "next" ? "nextButton" : words[1] == "back" ? "backButton" : words[1];
     if (!page.Has(name)) throw CScriptError("no control " + name);
     CControl& control = page.Control(name);
-    if (!control.enabled || !control.visible) throw CScriptError(name + " cannot be clicked");
+    // A control inside a disabled or hidden box or group cannot be reached either.
+    bool reachable = control.enabled && control.visible;
+    for (const ControlLayout& item : LayoutOf(page.Name()).controls)
+        if (name == item.name && *item.parent) reachable = reachable && page.Control(item.parent).enabled && page.Control(item.parent).visible;
+    if (!reachable) throw CScriptError(name + " cannot be clicked");
     if (name == "nextButton") return page.Next();
     if (name == "backButton") return page.Back();
     int row = words.size() > 2 ? std::stoi(words[2]) : -1;

@@ -366,3 +366,26 @@ TEST(WizardPagesTest, QuittingFromTheMenuStopsTheWorkerFirst)
     EXPECT_NE(std::string::npos, end);
     EXPECT_LT(ListFiles(t.destination).size(), 7u);
 }
+
+TEST(WizardPagesTest, ScriptsReachOnlyWhatAUserCouldClick)
+{
+    struct Case {
+        const char* clicks;
+        const char* error;
+    } cases[] = {
+        {"click korvidCheck\n", "script error: korvidCheck cannot be clicked\n"},
+        {"click soundMetrics 0\n", "script error: soundMetrics cannot be clicked\n"},
+        {"click installAllCheck\nclick patchMetrics 0\nclick soundMetrics 0\n", "script error: soundMetrics row cannot be clicked\n"},
+        {"click installAllCheck\nclick korvidCheck\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clicks);
+        CWizardTest t;
+        std::string transcript = t.Run(TO_FORMATS + c.clicks);
+        std::vector<std::string> errors = LinesWith(transcript, "script error");
+        EXPECT_EQ(*c.error ? 1u : 0u, errors.size());
+        if (*c.error) {
+            EXPECT_EQ(c.error, errors[0] + "\n");
+        }
+    }
+}

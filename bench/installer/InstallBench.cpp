@@ -223,7 +223,8 @@ int main(int argc, char** argv)
     const std::string dd = "for v in " + work + "/pack/data/*.ifc; do dd if=$v bs=16M iflag=skip_bytes skip=512 status=none; done > "
         + work + "/out/dd.bin && sync -f " + work + "/out";
     const std::string cat = "cat " + work + "/pack/data/*.ifc > " + work + "/out/cat.bin && sync -f " + work + "/out";
-    const std::string clear = "rm -rf " + work + "/out/*";
+    // Each timed run starts with the previous run's deletions on disk, so that no flush pays for them.
+    const std::string clear = "rm -rf " + work + "/out/* && sync -f " + work;
     std::vector<double> install, copy, ddTimes, catTimes;
     Result last{}, copied{};
     for (int r = 0; r < rounds; ++r) {

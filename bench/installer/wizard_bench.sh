@@ -54,9 +54,9 @@ stat_of() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
 
 engine_best="" app_best="" gap_worst=0
 for r in $(seq 1 "$rounds"); do
-  rm -rf "$work/out" && mkdir -p "$work/out"
+  rm -rf "$work/out" && mkdir -p "$work/out" && sync -f "$work"
   engine=$("$bench" --install "$work" | awk '{ print $1 }')
-  rm -rf "$work/out" && mkdir -p "$work/out"
+  rm -rf "$work/out" && mkdir -p "$work/out" && sync -f "$work"
   run_app "$work/install.script" "$work/stats"
   app=$(stat_of install_seconds "$work/stats")
   gap=$(stat_of longest_tick_gap_ms "$work/stats")
@@ -65,7 +65,7 @@ for r in $(seq 1 "$rounds"); do
   app_best=$(awk -v a="$app" -v b="${app_best:-$app}" 'BEGIN { print (a < b ? a : b) }')
   gap_worst=$(awk -v a="$gap" -v b="$gap_worst" 'BEGIN { print (a > b ? a : b) }')
 done
-rm -rf "$work/out" && mkdir -p "$work/out"
+rm -rf "$work/out" && mkdir -p "$work/out" && sync -f "$work"
 run_app "$work/cancel.script" "$work/stats"
 stop=$(stat_of stop_to_abort_ms "$work/stats")
 

@@ -53,6 +53,7 @@ run_app() { # script stats
 stat_of() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
 
 engine_best="" app_best="" gap_worst=0
+ratios=()
 for r in $(seq 1 "$rounds"); do
   rm -rf "$work/out" && mkdir -p "$work/out" && sync -f "$work"
   engine=$("$bench" --install "$work" | awk '{ print $1 }')
@@ -60,7 +61,8 @@ for r in $(seq 1 "$rounds"); do
   run_app "$work/install.script" "$work/stats"
   app=$(stat_of install_seconds "$work/stats")
   gap=$(stat_of longest_tick_gap_ms "$work/stats")
-  echo "round $r: engine ${engine} s, app ${app} s, longest tick gap ${gap} ms"
+  echo "round $r: engine ${engine} s, app ${app} s, engine/app $(awk -v e="$engine" -v a="$app" 'BEGIN { printf "%.3f", e / a }'), longest tick gap ${gap} ms"
+  ratios+=("$(awk -v e="$engine" -v a="$app" 'BEGIN { print e / a }')")
   engine_best=$(awk -v a="$engine" -v b="${engine_best:-$engine}" 'BEGIN { print (a < b ? a : b) }')
   app_best=$(awk -v a="$app" -v b="${app_best:-$app}" 'BEGIN { print (a < b ? a : b) }')
   gap_worst=$(awk -v a="$gap" -v b="$gap_worst" 'BEGIN { print (a > b ? a : b) }')
@@ -69,6 +71,8 @@ rm -rf "$work/out" && mkdir -p "$work/out" && sync -f "$work"
 run_app "$work/cancel.script" "$work/stats"
 stop=$(stat_of stop_to_abort_ms "$work/stats")
 
-awk -v e="$engine_best" -v a="$app_best" 'BEGIN { printf "scripted app against the headless engine: engine/app %.3f (goal >= 0.95; best of rounds: engine %.3f s, app %.3f s)\n", e / a, e, a }'
+# Side by side in each round, so the median of the rounds' ratios is the figure; the bests are shown beside it.
+median=$(printf '%s\n' "${ratios[@]}" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }')
+awk -v m="$median" -v e="$engine_best" -v a="$app_best" 'BEGIN { printf "scripted app against the headless engine: engine/app %.3f, median of the rounds (goal >= 0.95; best times: engine %.3f s, app %.3f s)\n", m, e, a }'
 echo "longest gap between timer ticks during the runs: ${gap_worst} ms (goal < 100 ms)"
 echo "Cancel to the abort page: ${stop} ms (goal < 500 ms)"

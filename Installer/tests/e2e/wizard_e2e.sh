@@ -13,7 +13,13 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+fail() {
+  for f in "$work"/*.transcript "$work/app.log"; do
+    [[ -f "$f" ]] && { echo "--- $(basename "$f")"; tail -n 40 "$f"; }
+  done
+  echo "FAIL: $*"
+  exit 1
+}
 
 n=120
 while [[ -e "/tmp/.X$n-lock" || -e "/tmp/.X11-unix/X$n" ]]; do n=$((n + 1)); done
@@ -45,7 +51,6 @@ echo "old database" > "$apps/.Korvid.db"
 run_script() { # bundle script transcript
   "$1/VeltoInstaller" -GSX11HandlesWindowDecorations NO --script "$2" --transcript "$3" --shots "$shots" \
     --var "WORK=$work" --var "PACK=$pack" --var "HOME=$HOME" > "$work/app.log" 2>&1 || {
-    cat "$work/app.log" "$3"
     fail "$(basename "$2") did not run through"
   }
 }

@@ -96,7 +96,8 @@ void CWizardScript::Execute(const std::vector<std::string>& words, const std::st
         m_wizard->installing.ApplicationShouldTerminate();
         Terminate();
     } else if (command == "run") {
-        if (page != &m_wizard->installing) throw CScriptError("run outside the progress page");
+        // A run may already have ended while the script was taking a screenshot.
+        if (page != &m_wizard->installing && page != &m_wizard->complete) throw CScriptError("run before the install");
         m_waiting = true;
     } else if (command == "answer" && words.size() == 2 && (words[1] == "yes" || words[1] == "no")) {
         m_answers.push_back(words[1]);

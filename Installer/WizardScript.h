@@ -8,7 +8,7 @@
 //   type CONTROL TEXT                              replace a text field's contents
 //   close                                          the window's close button
 //   quit                                           the application menu's Quit
-//   run                                            let the timer tick until the progress page is left
+//   run                                            let the timer tick until the progress page is left (if not yet)
 //   answer yes|no                                  the next question box's answer
 //   folder PATH | folder cancel                    the next folder chooser's answer
 //   overwrite BUTTON [SHOT]                        the next button pressed on the overwrite panel

@@ -70,15 +70,18 @@ grep -qx 'open file "${WORK}/dest/soundroot/E2EPack"' "$work/en.transcript" || f
 grep -q "Path=\"$dest\"" "$HOME/Music/teskano/Korvid/Common.xml" || fail "Common.xml does not register the pack"
 [[ -z "$(find "$work/dest" -name '*.part')" ]] || fail "temporary files left"
 
-echo "run 2: Japanese via the data location, cancelled"
-mkdir -p "$work/elsewhere/Installer"
+echo "run 2: Japanese via the data location, cancelled from the overwrite panel"
+mkdir -p "$work/elsewhere/Installer" "$work/dest2/soundroot/E2EPack/AIFF"
+echo old > "$work/dest2/soundroot/E2EPack/AIFF/pad0001.bin"
 cp -a "$app" "$work/elsewhere/Installer/"
 run_script "$work/elsewhere/Installer/VeltoInstaller.app" "$here/cancel_jp.script" "$work/jp.transcript"
 grep -q '^page DataLocation' "$work/jp.transcript" || fail "no data-location page"
 grep -q 'label1: "『E2E Pack』のインストールを中断しました。" heading' "$work/jp.transcript" || fail "no abort page"
 grep -q '^error' "$work/jp.transcript" && fail "a cancelled run showed an error"
 [[ -z "$(find "$work/dest2" -name '*.part')" ]] || fail "temporary files left"
-(cd "$work/dest2/soundroot/E2EPack" && find . -type f) | while read -r f; do
+grep -q '^query "インストールを中止してよろしいですか？" -> yes' "$work/jp.transcript" || fail "the panel's Cancel asked nothing"
+[[ "$(cat "$work/dest2/soundroot/E2EPack/AIFF/pad0001.bin")" == old ]] || fail "the questioned file was replaced"
+(cd "$work/dest2/soundroot/E2EPack" && find . -type f ! -path ./AIFF/pad0001.bin) | while read -r f; do
   cmp -s "$work/expected/$f" "$work/dest2/soundroot/E2EPack/$f" || fail "partial file $f"
 done
 installed=$(find "$work/dest2" -type f | wc -l)

@@ -7,6 +7,7 @@
 #include "Mp3StreamInfo.h"
 #include "SampleGrabber.h"
 #include "SoundFileChunks.h"
+#include "StreamHeaders.h"
 #include "Text.h"
 
 #include <algorithm>
@@ -90,6 +91,32 @@ ListItemPtr ReadMp3File(const CString& path)
     return item;
 }
 
+using StreamHeaderReader = bool (*)(const wchar_t* path, CStreamHeader& header);
+
+// FLAC and Ogg Vorbis from their own headers: under Wine the DirectShow graph
+// reports 24-bit FLAC as 16-bit and costs about 100 ms a file. Empty with
+// recognised false when the file is not of the reader's format.
+ListItemPtr ReadStreamHeaderFile(const CString& path, StreamHeaderReader read, bool& recognised)
+{
+    recognised = true;
+    try {
+        CStreamHeader header;
+        if (!read(path, header)) {
+            recognised = false;
+            return nullptr;
+        }
+        CHandleOwner file(OpenForReading(path));
+        if (!file.IsValid()) return nullptr;
+        double duration = header.totalFrames ? double(header.totalFrames) / header.sampleRate : 0;
+        ListItemPtr item = NewFileItem(path, FileSize(file.Get()), LastWriteTime(file.Get()), duration);
+        SetFormat(*item, static_cast<int>(header.channels), static_cast<int>(header.sampleRate),
+                  static_cast<int>(header.bitsPerSample));
+        return item;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 // Connects the free output pin of one filter to the free input pin of the
 // next; false when a pin is missing or the graph cannot connect them.
 bool ConnectFilters(IGraphBuilder* graph, IBaseFilter* from, IBaseFilter* to)
@@ -153,12 +180,19 @@ ListItemPtr CreateListItemFromFile(const zel::CPath& path, const IExtensionFilte
     if (!filter.IsSupportedFile(path)) return nullptr;
     CString ext = zel::LowerCase(zel::ExtractFileExt(path));
     ListItemPtr item;
+    bool recognised = true;
     if (ext == L".wav" || ext == L".aif" || ext == L".aiff")
         item = ReadChunkFile(path);
     else if (ext == L".mp3")
         item = ReadMp3File(path);
+    else if (ext == L".flac")
+        item = ReadStreamHeaderFile(path, ReadFlacStreamInfo, recognised);
+    else if (ext == L".ogg")
+        item = ReadStreamHeaderFile(path, ReadVorbisIdentification, recognised);
     else
-        item = ReadDshowFile(path);
+        recognised = false;
+    // Other formats, and another codec in an Ogg file, are DirectShow's.
+    if (!recognised) item = ReadDshowFile(path);
     if (!item) {
         item = std::make_shared<CListItem>();
         item->SetPath(path);

@@ -144,7 +144,7 @@ TEST(SoundFilePropertiesTest, UnreadableFilesGiveThePathOnly)
 {
     REQUIRE_SCAN_FIXTURES();
     ComApartment com;
-    for (const wchar_t* name : {L"truncated.wav", L"noframe.mp3", L"missing.wav", L"missing.ogg"})
+    for (const wchar_t* name : {L"truncated.wav", L"noframe.mp3", L"zerorate.flac", L"missing.wav", L"missing.ogg"})
         ExpectPathOnly(Read(name), name);
 }
 

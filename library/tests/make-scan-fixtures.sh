@@ -38,6 +38,8 @@ wav('temponeg.wav', fmt(), acid(62, -3.0))
 wav('plain.wav', fmt(), data=441000)
 wav('mono8.wav', fmt(channels=1, rate=22050, bits=8))
 open('truncated.wav', 'wb').write(open('id10.wav', 'rb').read()[:30])
+# STREAMINFO with a sample rate of 0.
+open('zerorate.flac', 'wb').write(b'fLaC' + bytes([0x80, 0, 0, 34]) + bytes(34))
 open('noframe.mp3', 'wb').write(b'ID3 this is no MPEG audio at all ' * 64)
 open('refused.xyz', 'wb').write(open('plain.wav', 'rb').read())
 PY

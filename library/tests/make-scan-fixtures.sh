@@ -54,7 +54,7 @@ lame --quiet -b 64 -m m mono.tmp.wav mono.mp3
 lame --quiet -b 128 -m j stereo.tmp.wav joint.mp3
 rm ./*.tmp.wav
 for f in *.flac *.ogg *.mp3; do
-  [[ "$f" == noframe.mp3 ]] && continue
+  [[ "$f" == noframe.mp3 || "$f" == zerorate.flac ]] && continue
   echo "$(soxi -r "$f") $(soxi -c "$f") $(soxi -b "$f") $(soxi -D "$f")" > "$f.soxi"
 done
 

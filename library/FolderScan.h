@@ -22,8 +22,8 @@ using ExtensionSet = std::set<zel::CPath>;
 
 // Empty when the scan failed (its reason added to progress's messages) or was
 // cancelled (no message); failed is set in both cases. The items found stay in
-// the map whatever the outcome. The database and the catalogue map are handed
-// to the catalogue source, which reads nothing yet.
+// the map whatever the outcome. The database and the catalogue map belong to
+// the store's catalogue source, which is not settled: no record is added.
 std::shared_ptr<CContentTopNode> ScanSoundFolder(const zel::CPath& folder, const ExtensionSet& extensions,
                                                  const IExtensionFilter& filter,
                                                  const std::shared_ptr<CDataBase>& database,

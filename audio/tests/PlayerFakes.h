@@ -89,10 +89,11 @@ public:
     {
         if (state_.callback) state_.callback(nullptr, 0, 0, RS_END);
     }
-    void Reset() override
+    bool Reset() override
     {
         ++state_.resets;
         if (state_.onReset) state_.onReset();
+        return true;
     }
     DWORD GetBufferFrames() const override { return 4410; }
 

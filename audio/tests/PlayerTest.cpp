@@ -304,28 +304,13 @@ TEST_F(PlayerTest, TheItemToFollowIsOpenedAheadWhileTheCurrentOnePlays)
     EXPECT_EQ(Runs_({{0.25f, 200}, {0.5f, 241}}), Runs(rig.TickNow(441)));
 }
 
-TEST(PlayerInitializeTest, AFailingOutputLeavesAnErrorAndASilentPlayer)
-{
-    CPlayerServices services;
-    services.createOutput = [](HWND) -> std::unique_ptr<IAudioOutput> { throw std::runtime_error("no device"); };
-    services.openSource = [](const CString&) -> std::shared_ptr<IPlaySource> { return nullptr; };
-    services.now = [] { return ULONGLONG(1); };
-    CPlayer player(services);
-    zel::CError error;
-    error.AddTail(L"tail");
-    EXPECT_FALSE(player.Initialize(nullptr, error));
-    EXPECT_FALSE(player.HasOutput());
-    // (99, 11) heads the list; its text depends on the loaded language.
-    player.Play(Item(1, L"a.wav"), 0.0);
-    EXPECT_EQ(nullptr, player.GetCurrentItem());
-}
+namespace {
 
-TEST(PlayerInitializeTest, AnOutputThatDoesNotStartLeavesAnErrorAndASilentPlayer)
+// Initialize fails with (99, 11) at the head of the error list, and Play does nothing after it.
+void ExpectASilentPlayer(std::function<std::unique_ptr<IAudioOutput>(HWND)> createOutput)
 {
-    FakeOutput::State state;
-    state.startFails = true;
     CPlayerServices services;
-    services.createOutput = [&](HWND) { return std::unique_ptr<IAudioOutput>(new FakeOutput(state)); };
+    services.createOutput = std::move(createOutput);
     services.openSource = [](const CString&) -> std::shared_ptr<IPlaySource> { return nullptr; };
     services.now = [] { return ULONGLONG(1); };
     CPlayer player(services);
@@ -339,4 +324,18 @@ TEST(PlayerInitializeTest, AnOutputThatDoesNotStartLeavesAnErrorAndASilentPlayer
     EXPECT_EQ(expected.GetText(), error.GetText());
     player.Play(Item(1, L"a.wav"), 0.0);
     EXPECT_EQ(nullptr, player.GetCurrentItem());
+}
+
+} // namespace
+
+TEST(PlayerInitializeTest, AFailingOutputLeavesAnErrorAndASilentPlayer)
+{
+    ExpectASilentPlayer([](HWND) -> std::unique_ptr<IAudioOutput> { throw std::runtime_error("no device"); });
+}
+
+TEST(PlayerInitializeTest, AnOutputThatDoesNotStartLeavesAnErrorAndASilentPlayer)
+{
+    FakeOutput::State state;
+    state.startFails = true;
+    ExpectASilentPlayer([&](HWND) { return std::unique_ptr<IAudioOutput>(new FakeOutput(state)); });
 }

@@ -138,9 +138,11 @@ void CSourcePreparer::Work()
 {
     HANDLE waits[] = {stop_.Get(), wake_.Get()};
     while (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
-        do {
-            DestroyRetired();
-        } while (WaitForSingleObject(stop_.Get(), 0) == WAIT_TIMEOUT && PrepareOne());
+        // Opening comes first: a sound waits for it, while destroying a
+        // source (stopping a graph) keeps nobody waiting.
+        while (WaitForSingleObject(stop_.Get(), 0) == WAIT_TIMEOUT && PrepareOne()) {
+        }
+        DestroyRetired();
     }
     // Whatever is left dies here too, never on the thread that ends the player.
     std::vector<CSlot> slots;
@@ -177,7 +179,8 @@ bool CSourcePreparer::PrepareOne()
     try {
         std::shared_ptr<IPlaySource> opened = open_(item->path);
         if (opened && opened->GetSampleRate() != 0) {
-            opened->Seek(start);
+            // A fresh source is at 0 already; a decoder's seek would restart its work.
+            if (start > 0.0) opened->Seek(start);
             source = std::make_shared<CPreparedSource>(std::move(opened), PREPARED_FRAMES);
         }
     } catch (...) {

@@ -1,0 +1,22 @@
+// The application core's view services as the view tests need them: a
+// folder pane whose state the test sets and whose resizes it records.
+#pragma once
+
+#include "IViewServices.h"
+
+#include <vector>
+
+class FakeViewServices : public IViewServices {
+public:
+    int GetWaveformDrawType() const override { return drawType; }
+    bool IsTreePaneShown() const override { return treeShown; }
+    int GetTreeWidth() const override { return treeWidth; }
+    void SetTreeWidth(int width) override { treeWidths.push_back(width); }
+    void Layout() override { ++layouts; }
+
+    int drawType = 0;
+    bool treeShown = false;
+    int treeWidth = 290;
+    std::vector<int> treeWidths;
+    int layouts = 0;
+};

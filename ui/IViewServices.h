@@ -3,8 +3,13 @@
 // The core implements it; tests use a fake.
 #pragma once
 
+class CWaveformFactory;
+class CWaveformList;
+
 class IViewServices {
 public:
+    virtual CWaveformFactory& GetWaveformFactory() = 0;
+    virtual CWaveformList& GetWaveformList() = 0;
     // 0 mono (channels merged), 1 stereo.
     virtual int GetWaveformDrawType() const = 0;
 

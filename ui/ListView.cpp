@@ -3,10 +3,11 @@
 #include "ListHeaderView.h"
 #include "Text.h"
 #include "ViewDrawing.h"
+#include "WaveformFactory.h"
+#include "WaveformList.h"
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
+#include <cstdint>
 
 int LastSelectedSerial = -1;
 
@@ -15,6 +16,9 @@ namespace {
 const int ROW_HEIGHT = 18;
 const int WAVE_ROW_HEIGHT = 30;
 const int PIXELS_PER_SECOND = 60;
+const int WAVE_POINTS = 3000;
+const COLORREF WAVE_COLOUR = RGB(240, 128, 96);
+const COLORREF WAVE_COLOUR_SELECTED = RGB(255, 255, 255);
 
 const COLORREF SELECTED_TOP = RGB(247, 222, 204);
 const COLORREF SELECTED_BOTTOM = RGB(247, 205, 175);
@@ -168,6 +172,8 @@ void CListView::UpdateExtents()
 void CListView::Paint()
 {
     m_paintedRows.clear();
+    // The rows drawn below ask again for what they show, so only rows in view keep requests.
+    m_services.GetWaveformFactory().CancelRequests();
     RECT client = {};
     GetClientRect(&client);
     if (!m_header) {
@@ -242,7 +248,10 @@ void CListView::PaintRow(const CPaintedRow& row)
         for (const ListColumnPtr& column : columns) {
             if (!column->visible) continue;
             const RECT cell = {x, top, x + column->width, bottom};
-            if (column->type != COLUMN_WAVES) PaintTextCell(dc, *item, *column, cell, missing);
+            if (column->type == COLUMN_WAVES)
+                PaintWaveCell(dc, *item, cell, selected && row.focused ? WAVE_COLOUR_SELECTED : WAVE_COLOUR);
+            else
+                PaintTextCell(dc, *item, *column, cell, missing);
             x += column->width;
         }
         if (item == m_editedItem && m_edit.IsWindow()) {
@@ -273,6 +282,65 @@ void CListView::PaintTextCell(HDC dc, const CListItem& item, const CListColumn& 
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, missing ? MISSING_TEXT : TEXT);
     DrawCellText(dc, item.GetColumnText(column.type), cell, column.alignment);
+}
+
+void CListView::PaintWaveCell(HDC dc, const CListItem& item, const RECT& cell, COLORREF colour)
+{
+    const CString path = item.GetPath();
+    const WaveformPtr waveform = m_services.GetWaveformList().Find(path);
+    CWaveformFactory& factory = m_services.GetWaveformFactory();
+    if (!waveform && !factory.IsRequested(path))
+        factory.Request(path, m_services.GetWaveformDrawType() == 0, WAVE_POINTS, 0);
+    const int w = cell.right - cell.left;
+    const int h = cell.bottom - cell.top;
+    if (!waveform || !(waveform->duration > 0) || waveform->points < 1 || w <= 0 || h <= 0) return;
+
+    if (m_waveImage.IsNull() || m_waveImage.GetWidth() != w || m_waveImage.GetHeight() != h) {
+        if (!m_waveImage.Create(w, h, 32)) return;
+    }
+    auto* firstRow = static_cast<unsigned char*>(m_waveImage.GetBits());
+    const int pitch = m_waveImage.GetPitch();
+    for (int y = 0; y < h; ++y) std::fill_n(firstRow + static_cast<ptrdiff_t>(y) * pitch, w * 4, 0);
+    const uint32_t pixel = 0xFF000000u | (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+
+    const bool stereo = waveform->channels >= 2 && waveform->minimum[1] && waveform->maximum[1];
+    const int a = stereo ? h / 4 - 1 : h / 2 - 1;
+    const int64_t n = waveform->points;
+    for (int channel = 0; channel < (stereo ? 2 : 1); ++channel) {
+        // One channel fills the cell; of two, the first takes the upper
+        // h - h/2 rows and the second the lower h/2, each with level 0 at its bottom.
+        const int partHeight = !stereo ? h : (channel == 0 ? h - h / 2 : h / 2);
+        const int partBottom = !stereo || channel == 1 ? h - 1 : h - h / 2 - 1;
+        const signed char* minimum = waveform->minimum[channel].get();
+        const signed char* maximum = waveform->maximum[channel].get();
+        for (int i = 0; i < w; ++i) {
+            int low = 0;
+            int high = 0;
+            if (n < w) {
+                const int64_t p = i * n / w;
+                low = minimum[p];
+                high = maximum[p];
+            } else {
+                const int64_t from = i * n / w;
+                const int64_t to = (i + 1) * n / w;
+                low = 127;
+                high = -128;
+                for (int64_t p = from; p < to; ++p) {
+                    low = std::min<int>(low, minimum[p]);
+                    high = std::max<int>(high, maximum[p]);
+                }
+            }
+            const int lowLevel = std::max(0, a * low / 128 + a);
+            const int highLevel = std::min(partHeight - 1, a * high / 128 + a);
+            for (int level = lowLevel; level <= highLevel; ++level) {
+                auto* row = firstRow + static_cast<ptrdiff_t>(partBottom - level) * pitch;
+                reinterpret_cast<uint32_t*>(row)[i] = pixel;
+            }
+        }
+    }
+    zel::CImageDC source(m_waveImage);
+    const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ::AlphaBlend(dc, cell.left, cell.top, w, h, source, 0, 0, w, h, blend);
 }
 
 void CListView::RedrawItemsOfPath(const CString& path)

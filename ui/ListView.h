@@ -166,6 +166,7 @@ private:
     bool ColumnSpan(const ListColumnPtr& column, int& left, int& width) const;
     void UpdateExtents();
     void PaintTextCell(HDC dc, const CListItem& item, const CListColumn& column, const RECT& cell, bool missing);
+    void PaintWaveCell(HDC dc, const CListItem& item, const RECT& cell, COLORREF colour);
     bool IsMissing(const CListItem& item);
     void Select(const ListItemPtr& item);
     void StartDrag();

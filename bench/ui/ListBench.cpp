@@ -150,14 +150,23 @@ void BenchWheel(BenchServices& services)
     views.ShowWaves(false);
     views.list->SetItems(MakeItems(50000));
     views.list->Redraw();
-    const Clock::time_point start = Clock::now();
+    Clock::duration wheel{};
+    Clock::duration paint{};
     for (int i = 0; i < 500; ++i) {
+        const Clock::time_point start = Clock::now();
         ::SendMessageW(*views.list, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+        const Clock::time_point scrolled = Clock::now();
         ::UpdateWindow(*views.list);
+        wheel += scrolled - start;
+        paint += Clock::now() - scrolled;
     }
-    const double total = Milliseconds(Clock::now() - start);
-    std::printf("500 wheel steps, each painted (50 000 items): %.0f ms, %.2f ms a step (goal: a few ms)\n", total,
-                total / 500);
+    const Clock::time_point barsStart = Clock::now();
+    for (int i = 0; i < 50; ++i) views.list->UpdateScrollBars();
+    const double bars = Milliseconds(Clock::now() - barsStart) / 50;
+    const double total = Milliseconds(wheel + paint);
+    std::printf("500 wheel steps, each painted (50 000 items): %.0f ms, %.2f ms a step (goal: a few ms); "
+                "of a step %.2f ms scrolling (setting both scroll bars alone: %.2f ms), %.2f ms painting\n",
+                total, total / 500, Milliseconds(wheel) / 500, bars, Milliseconds(paint) / 500);
 }
 
 void BenchSetItems(BenchServices& services)
@@ -166,14 +175,21 @@ void BenchSetItems(BenchServices& services)
     std::shared_ptr<CListColumns> columns = views.header->GetColumns();
     views.list->SetOnSort([columns](ListItemVector* items) { SortListItems(*columns, *items); });
     std::vector<double> times;
+    std::vector<double> sorts;
     for (int run = 0; run < 5; ++run) {
         ListItemVector items = MakeItems(50000);
         const Clock::time_point start = Clock::now();
         views.list->SetItems(items);
         times.push_back(Milliseconds(Clock::now() - start));
+        ListItemVector again = MakeItems(50000);
+        const Clock::time_point sortStart = Clock::now();
+        SortListItems(*columns, again);
+        sorts.push_back(Milliseconds(Clock::now() - sortStart));
     }
     std::sort(times.begin(), times.end());
-    std::printf("SetItems with the sort of 50 000 items: median %.0f ms of 5 (goal: 150 ms)\n", times[2]);
+    std::sort(sorts.begin(), sorts.end());
+    std::printf("SetItems with the sort of 50 000 items: median %.0f ms of 5 (goal: 150 ms); the sort alone %.0f ms\n",
+                times[2], sorts[2]);
 }
 
 // The table slot a new GDI object takes: Wine hands out the lowest free

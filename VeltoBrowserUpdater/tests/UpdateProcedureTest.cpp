@@ -304,6 +304,7 @@ TEST_F(UpdateProcedureTest, TheLicenceDecidesWhetherToDownload)
          AbortedWith("Couldn't download data from a server.")},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.licenceResponse);
         view_ = FakeView();
         view_.acceptLicence = c.accept;
         Serve(c.licenceResponse, Response(MakeZip(UPDATE)), 2);
@@ -341,6 +342,7 @@ TEST_F(UpdateProcedureTest, RefusedArchivesChangeNothing)
         {"not an archive", {}, -2},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         view_ = FakeView();
         std::string archive = c.truncate == -2 ? std::string("PK not a zip") : MakeZip(c.entries, c.truncate);
         Serve("", Response(archive), 1);
@@ -363,6 +365,7 @@ TEST_F(UpdateProcedureTest, FailedOrForgedDownloadsChangeNothing)
         {"malformed digest", Response(archive, "200 OK", "Digest: SHA-256=abc\r\n")},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         view_ = FakeView();
         Serve("", c.response, 1);
         ExpectUntouched(Run(1), UpdateOutcome::Failed);
@@ -456,6 +459,7 @@ TEST_F(UpdateProcedureTest, WaitsWhileKorvidRunsUnderAnyOfItsPaths)
 TEST_F(UpdateProcedureTest, CancelInEachPhaseChangesNothing)
 {
     for (const char* phase : {"Downloading", "Uncompressing", "Waiting"}) {
+        SCOPED_TRACE(phase);
         view_ = FakeView();
         view_.cancelWhen = phase;
         running_ = {folder_ + "Korvid.app"};

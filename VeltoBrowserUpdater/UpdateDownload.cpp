@@ -47,10 +47,8 @@ DownloadResult DownloadToFile(const std::string& url, FILE* file, UpdateView& vi
     view.EnableCancel(true);
     view.ProcessEvents();
 
-    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> digest(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!digest || EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr) != 1)
-        throw std::runtime_error("EVP_DigestInit_ex");
-
+    // The body is hashed only when the server announced its digest.
+    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> digest(nullptr, EVP_MD_CTX_free);
     DownloadResult result;
     std::string header;
     bool headerFound = false;
@@ -60,7 +58,8 @@ DownloadResult DownloadToFile(const std::string& url, FILE* file, UpdateView& vi
     char piece[READ_PIECE];
     auto store = [&](const char* bytes, size_t size) {
         Write(file, bytes, size);
-        EVP_DigestUpdate(digest.get(), bytes, size);
+        if (digest)
+            EVP_DigestUpdate(digest.get(), bytes, size);
         result.bodyBytes += size;
     };
     while (size_t count = connection.Read(piece, sizeof piece)) {
@@ -77,6 +76,11 @@ DownloadResult DownloadToFile(const std::string& url, FILE* file, UpdateView& vi
                     throw std::runtime_error("status " + std::to_string(status));
                 total = ParseContentLength(header);
                 result.announcedDigest = safety::ArchiveDigest(header);
+                if (result.announcedDigest) {
+                    digest.reset(EVP_MD_CTX_new());
+                    if (!digest || EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr) != 1)
+                        throw std::runtime_error("EVP_DigestInit_ex");
+                }
                 store(body.data(), body.size());
                 if (total)
                     view.SetProgress(static_cast<double>(received), static_cast<double>(*total));
@@ -107,11 +111,13 @@ DownloadResult DownloadToFile(const std::string& url, FILE* file, UpdateView& vi
         throw std::runtime_error("incomplete body");
     if (std::fflush(file) != 0)
         throw std::runtime_error("write");
-    unsigned char bytes[EVP_MAX_MD_SIZE];
-    unsigned length = 0;
-    if (EVP_DigestFinal_ex(digest.get(), bytes, &length) != 1)
-        throw std::runtime_error("EVP_DigestFinal_ex");
-    result.bodyDigest.assign(reinterpret_cast<const char*>(bytes), length);
+    if (digest) {
+        unsigned char bytes[EVP_MAX_MD_SIZE];
+        unsigned length = 0;
+        if (EVP_DigestFinal_ex(digest.get(), bytes, &length) != 1)
+            throw std::runtime_error("EVP_DigestFinal_ex");
+        result.bodyDigest.assign(reinterpret_cast<const char*>(bytes), length);
+    }
     return result;
 }
 

@@ -14,9 +14,10 @@ namespace zel {
 struct DownloadResult {
     bool canceled = false;
     uint64_t bodyBytes = 0;
-    // SHA-256 of the body, and the digest the server sent with it (if any).
-    std::string bodyDigest;
+    // The digest the server sent with the body (if any), and then the body's
+    // own SHA-256 to compare with it.
     std::optional<std::string> announcedDigest;
+    std::string bodyDigest;
 };
 
 // GETs the URL and writes the response body to the file. Throws

@@ -11,15 +11,17 @@
 
 TEST(SingleInstanceTest, AnotherProcessOfTheSameBundleIsSeen)
 {
+    // A bundle name of this test alone: a real updater may run meanwhile.
     ScratchFolder folder;
-    std::filesystem::create_directories(folder.path() / "elsewhere/VeltoBrowserUpdater.app");
-    std::string copy = folder / "elsewhere/VeltoBrowserUpdater.app/VeltoBrowserUpdater";
+    const std::string bundle = "Updater" + std::to_string(getpid()) + ".app";
+    std::filesystem::create_directories(folder.path() / "elsewhere" / bundle);
+    std::string copy = folder / ("elsewhere/" + bundle + "/Updater");
     std::filesystem::copy_file("/bin/sleep", copy);
-    std::string own = folder / "VeltoBrowserUpdater.app";
+    std::string own = folder / bundle;
     EXPECT_FALSE(zel::AnotherCopyRuns(own, getpid()));
     pid_t child = fork();
     if (child == 0) {
-        execl(copy.c_str(), "VeltoBrowserUpdater", "10", static_cast<char*>(nullptr));
+        execl(copy.c_str(), "Updater", "10", static_cast<char*>(nullptr));
         _exit(127);
     }
     bool seen = false;
@@ -29,7 +31,7 @@ TEST(SingleInstanceTest, AnotherProcessOfTheSameBundleIsSeen)
     }
     EXPECT_TRUE(seen);
     // The copy itself is not "another" copy.
-    EXPECT_FALSE(zel::AnotherCopyRuns(folder / "elsewhere/VeltoBrowserUpdater.app", child));
+    EXPECT_FALSE(zel::AnotherCopyRuns(folder / ("elsewhere/" + bundle), child));
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
 }

@@ -2,7 +2,7 @@
 
 namespace zel {
 
-const char AUTOUPDATE_URL_EXECUTE[] = "http://update.store.test/korvid/autoupdate/execute";
-const char AUTOUPDATE_URL_AGREED[] = "http://update.store.test/korvid/autoupdate/agreed";
+const char AUTOUPDATE_URL_EXECUTE[] = "http://www.quindlane.net/korvid/autoupdate/execute";
+const char AUTOUPDATE_URL_AGREED[] = "http://www.quindlane.net/korvid/autoupdate/agreed";
 
 } // namespace zel

@@ -1,0 +1,15 @@
+#include "SoundFileError.h"
+
+#include <windows.h>
+
+std::runtime_error SoundFileError(const wchar_t* path, const std::string& reason)
+{
+    std::string name;
+    int size = path ? WideCharToMultiByte(CP_UTF8, 0, path, -1, nullptr, 0, nullptr, nullptr) : 0;
+    if (size > 1) {
+        name.resize(static_cast<size_t>(size));
+        WideCharToMultiByte(CP_UTF8, 0, path, -1, &name[0], size, nullptr, nullptr);
+        name.resize(static_cast<size_t>(size - 1));
+    }
+    return std::runtime_error(name + ": " + reason);
+}

@@ -71,12 +71,6 @@ std::string VorbisId(const VorbisFields& f)
     return s;
 }
 
-std::string ReadBytes(const CString& path)
-{
-    std::ifstream in(path.GetString(), std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 enum Outcome { HEADER, NOT_THIS_FORMAT, REFUSED };
 
 struct Read {
@@ -252,7 +246,7 @@ TEST(StreamHeadersTest, FilesSoxWrote)
         {SoundFixture(L"f.flac"), true, false, 44100, 2, 16, 88200},
         {SoundFixture(L"q4.flac"), true, false, 48000, 4, 16, 48000},
         {SoundFixture(L"damaged.flac"), true, false, 44100, 2, 16, 88200},
-        {temp.WriteFile(L"tagged.flac", Id3v2(1000, false) + ReadBytes(SoundFixture(L"f.flac"))), true, false, 44100,
+        {temp.WriteFile(L"tagged.flac", Id3v2(1000, false) + FileBytes(SoundFixture(L"f.flac"))), true, false, 44100,
          2, 16, 88200},
         {SoundFixture(L"o.ogg"), false, true, 44100, 2, 0, 88200},
         {SoundFixture(L"Stereo.Mp3"), false, false, 0, 0, 0, 0},

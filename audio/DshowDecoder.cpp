@@ -346,7 +346,8 @@ private:
 
 CDshowDecoder::CDshowDecoder(const CString& path, double bufferSeconds)
 {
-    // A header out of bounds never reaches the graph.
+    // GStreamer under Wine crashes or never returns on a Vorbis header with
+    // an absurd rate: a header out of bounds never reaches the graph.
     CStreamHeader header;
     if (!ReadFlacStreamInfo(path, header)) ReadVorbisIdentification(path, header);
 

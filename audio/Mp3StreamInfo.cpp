@@ -159,7 +159,8 @@ bool ParseMp3Stream(CMp3StreamInfo& info, HANDLE file)
     // Every frame takes at least the bytes of the lowest bitrate: a count
     // the file cannot hold is damage, and the size gives the duration.
     DWORD lowestBitrate = h.version == VERSION_1 ? BITRATES_V1[h.LayerRow()][1] : BITRATES_V2[h.LayerRow()][1];
-    UINT64 smallestFrame = std::max<UINT64>(1, static_cast<UINT64>(info.samplesPerFrame) * lowestBitrate * 125 / info.sampleRate);
+    UINT64 smallestFrame =
+        std::max<UINT64>(1, static_cast<UINT64>(info.samplesPerFrame) * lowestBitrate * 125 / info.sampleRate);
     if (static_cast<UINT64>(info.frameCount) * smallestFrame > info.fileSize - info.firstFrame) info.frameCount = 0;
     if (flags & 4) {
         BYTE toc[100];

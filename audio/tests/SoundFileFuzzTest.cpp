@@ -31,7 +31,9 @@ std::string Mutate(const std::string& seed, std::mt19937& random)
         bytes.resize(random() % bytes.size());
         break;
     case 1:
-        for (unsigned n = 1 + random() % 8; n > 0; --n) bytes[random() % head] ^= static_cast<char>(1 << (random() % 8));
+        for (unsigned n = 1 + random() % 8; n > 0; --n) {
+            bytes[random() % head] ^= static_cast<char>(1 << (random() % 8));
+        }
         break;
     case 2: {
         static const unsigned extremes[] = {0, 0xFFFFFFFF, 0x7FFFFFFF, 0x80000000, 0xFFFF, 0x8000, 0xFF};

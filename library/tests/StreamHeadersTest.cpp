@@ -172,7 +172,7 @@ TEST(StreamHeadersTest, VorbisIdentificationTable)
         {"plain", OggPage(7, 0, VorbisId({})), HEADER, 44100, 2, ""},
         {"widest", with([](VorbisFields& f) { f.rate = 768000, f.channels = 255; }), HEADER, 768000, 255, ""},
         {"narrowest", with([](VorbisFields& f) { f.rate = 1, f.channels = 1, f.blocks = 0x66; }), HEADER, 1, 1, ""},
-        {"rate 0xFFFFFFFF", with([](VorbisFields& f) { f.rate = 0xFFFFFFFF; }), REFUSED, 0, 0, "sample rate 4294967295"},
+        {"rate 0xFFFFFFFF", with([](VorbisFields& f) { f.rate = 0xFFFFFFFF; }), REFUSED, 0, 0, "rate 4294967295"},
         {"rate 0x7FFFFFFF", with([](VorbisFields& f) { f.rate = 0x7FFFFFFF; }), REFUSED, 0, 0, "2147483647"},
         {"rate 768001", with([](VorbisFields& f) { f.rate = 768001; }), REFUSED, 0, 0, "768001"},
         {"rate 0", with([](VorbisFields& f) { f.rate = 0; }), REFUSED, 0, 0, "sample rate 0"},

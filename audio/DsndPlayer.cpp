@@ -1,8 +1,8 @@
 #include "DsndPlayer.h"
 
+#include "AudioFailure.h"
 #include "DsndFill.h"
 
-#include <stdexcept>
 
 namespace {
 
@@ -14,14 +14,6 @@ void ReleaseInterface(T*& pointer)
 {
     if (pointer) pointer->Release();
     pointer = nullptr;
-}
-
-std::string Utf8(const wchar_t* text)
-{
-    int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string result(size > 0 ? size - 1 : 0, '\0');
-    if (size > 1) WideCharToMultiByte(CP_UTF8, 0, text, -1, &result[0], size, nullptr, nullptr);
-    return result;
 }
 
 WAVEFORMATEXTENSIBLE OutputFormat()
@@ -59,7 +51,7 @@ CDsndPlayer::CDsndPlayer(HWND window) : format_(OutputFormat())
     }
     if (failure) {
         ReleaseAll();
-        throw std::runtime_error(Utf8(failure));
+        ThrowAudioFailure(failure);
     }
 }
 

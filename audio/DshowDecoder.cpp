@@ -110,8 +110,6 @@ public:
             seekSeconds_ = seconds;
         }
         ResetEvent(seekDone_.Get());
-        // Frees a callback that waits on a full FIFO, so the graph can pause.
-        SetEvent(seekFree_.Get());
         SetEvent(seekRequest_.Get());
         HANDLE waits[] = {seekDone_.Get(), ended_.Get()};
         if (WaitForMultipleObjects(2, waits, FALSE, SEEK_TIMEOUT_MS) != WAIT_OBJECT_0) return false;
@@ -289,7 +287,7 @@ private:
                 if (ended) return;
             } else if (result == WAIT_OBJECT_0 + 2) {
                 ResetEvent(seekRequest_.Get());
-                MoveTo(control, seeking);
+                MoveTo(control, seeking, events);
                 lastDelivery_ = GetTickCount();
                 SetEvent(seekDone_.Get());
             } else if (result == WAIT_TIMEOUT) {
@@ -300,22 +298,31 @@ private:
         }
     }
 
-    void MoveTo(IMediaControl* control, IMediaSeeking* seeking)
+    void MoveTo(IMediaControl* control, IMediaSeeking* seeking, IMediaEvent* events)
     {
         double seconds;
         {
             CLock hold(seekLock_);
             seconds = seekSeconds_;
         }
+        // Frees a callback that waits on a full FIFO, so the graph can pause.
+        SetEvent(seekFree_.Get());
         control->Pause();
         if (!(seconds > 0)) seconds = 0;
         if (seconds > duration_) seconds = duration_;
         LONGLONG position = static_cast<LONGLONG>(seconds * UNITS_PER_SECOND);
         seeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
-        LONGLONG reached;
-        if (SUCCEEDED(seeking->GetCurrentPosition(&reached))) seconds = reached / UNITS_PER_SECOND;
+        // At once: the paused graph soon delivers the new position's first
+        // sample, which must find the FIFO empty and the callback held again.
         fifo_.Clear();
         ResetEvent(seekFree_.Get());
+        LONGLONG reached;
+        if (SUCCEEDED(seeking->GetCurrentPosition(&reached))) seconds = reached / UNITS_PER_SECOND;
+        // The freed callback may have let the old position run to its end:
+        // an end posted before the seek is not the new position's.
+        long code;
+        LONG_PTR first, second;
+        while (events->GetEvent(&code, &first, &second, 0) == S_OK) events->FreeEventParams(code, first, second);
         control->Run();
         CLock hold(seekLock_);
         seekSeconds_ = seconds;

@@ -84,9 +84,10 @@ for format in wav mp3 flac; do
   file="$work/long.$format"
   ours="$("$WINE" "$bin/decode_bench.exe" "$(winpath "$file")" | tr -d '\r' | awk '{print $NF}')"
   start="$(sox_seconds 5 "$work/short.$format")"
-  once="$(sox_seconds 1 "$file")"
-  # Decoding alone takes once - start; eighty start-ups of it keep the share near 1.2 %.
-  copies="$(python3 -c "import math; print(max(1, math.ceil(80 * $start / max($once - $start, 1e-3))))")"
+  # The decoding time of one copy, from four in one warm process; eighty
+  # start-ups of decoding keep the share near 1.2 %.
+  four="$(sox_seconds 2 "$file" "$file" "$file" "$file")"
+  copies="$(python3 -c "import math; print(max(1, math.ceil(80 * $start / max(($four - $start) / 4, 1e-3))))")"
   inputs=()
   for (( i = 0; i < copies; ++i )); do inputs+=("$file"); done
   whole="$(sox_seconds 3 "${inputs[@]}")"

@@ -80,6 +80,10 @@ public:
     // Any number of ids: the statement is cut into chunks that SQLite accepts,
     // all inside the caller's transaction.
     static bool DeleteContents(const std::set<int64_t>& ids, zel::CError& errors, CDataBase& database);
+    // Whether a table of the earlier per-folder layout exists ("contents2_"
+    // or "contents" followed by a folder id); a failed query is a failure,
+    // never "not found".
+    static bool FindOldContentTables(CDataBase& database, bool& found, zel::CError& errors);
 
     // T_BOOKMARK
     static SQLiteStmtPtr PrepareBookmarkInsert(CDataBase& database, zel::CError& errors);

@@ -17,32 +17,7 @@ trap cleanup EXIT
 winpath() { local p="Z:$1"; echo "${p//\//\\}"; }
 
 # 10 000 small files: WAV with LIST/INFO and "acid" chunks, AIFF and AIFC.
-python3 - "$work/files" <<'PY'
-import os, struct, sys
-folder = sys.argv[1]
-os.makedirs(folder)
-samples = bytes(range(256)) * 24
-def riff(i):
-    fmt = b'fmt ' + struct.pack('<IHHIIHH', 16, 1, 2, 44100, 176400, 4, 16)
-    acid = b'acid' + struct.pack('<IIHHfIHHf', 24, 1, 60 + i % 12, 0, 0, 4, 4, 4, 90.0 + i % 60)
-    info = b'INFO' + b'SND_' + struct.pack('<I', 8) + b'S-%05d\0' % (i % 100000)
-    lst = b'LIST' + struct.pack('<I', len(info)) + info
-    data = b'data' + struct.pack('<I', len(samples)) + samples
-    body = b'WAVE' + fmt + acid + lst + data
-    return b'RIFF' + struct.pack('<I', len(body)) + body
-def form(i, aifc):
-    rate = b'\x40\x0e\xac\x44' + b'\0' * 6
-    comm = struct.pack('>hIh', 2, len(samples) // 4, 16) + rate + (b'NONEx' if aifc else b'')
-    comm = b'COMM' + struct.pack('>I', len(comm)) + comm + (b'\0' if len(comm) % 2 else b'')
-    ssnd = b'SSND' + struct.pack('>III', len(samples) + 8, 0, 0) + samples
-    body = (b'AIFC' if aifc else b'AIFF') + comm + ssnd
-    return b'FORM' + struct.pack('>I', len(body)) + body
-for i in range(10000):
-    kind = i % 3
-    name = '%05d.%s' % (i, 'wav' if kind == 0 else 'aif')
-    data = riff(i) if kind == 0 else form(i, kind == 2)
-    open(os.path.join(folder, name), 'wb').write(data)
-PY
+python3 "$ROOT/tools/make-chunk-files.py" "$work/files" 10000
 
 # One minute of each format.
 sox -n -r 44100 -b 16 -c 2 "$work/minute.wav" synth 60 sine 300-900 sine 500 gain -3

@@ -2,9 +2,8 @@
 // with what sox decodes from each.
 #pragma once
 
-#include "CString.h"
+#include "FixtureFolder.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -13,11 +12,7 @@
 // The folder of the fixtures (Windows path), empty when the run has none.
 inline CString SoundFixtureFolder()
 {
-    const char* folder = std::getenv("KORVID_SOUND_FIXTURES");
-    if (!folder || !*folder) return CString();
-    CString path(folder);
-    path.Replace(L'/', L'\\');
-    return path;
+    return FixtureFolder("KORVID_SOUND_FIXTURES");
 }
 
 inline CString SoundFixture(const wchar_t* name)

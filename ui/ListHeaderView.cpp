@@ -2,18 +2,14 @@
 
 #include "ListView.h"
 #include "ViewDrawing.h"
-
-#include <windowsx.h>
+#include "ViewInput.h"
 
 namespace {
 
 const UINT_PTR HOVER_TIMER = 1;
-const int SPLITTER_ZONE = 5;
 const int BORDER_ZONE = 5;
 const COLORREF TITLE_SHADOW = RGB(151, 65, 25);
 const COLORREF BOTTOM_LINE = RGB(210, 210, 191);
-
-POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
 } // namespace
 
@@ -196,11 +192,7 @@ LRESULT CListHeaderView::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL& bHandled)
         return 0;
     }
     POINT cursor = {};
-    ::GetCursorPos(&cursor);
-    ScreenToClient(&cursor);
-    RECT client = {};
-    GetClientRect(&client);
-    if (!::PtInRect(&client, cursor)) {
+    if (!CursorInClient(m_hWnd, cursor)) {
         KillTimer(HOVER_TIMER);
         m_hot = false;
         Invalidate();
@@ -223,10 +215,7 @@ LRESULT CListHeaderView::OnMouseMove(UINT, WPARAM, LPARAM lParam, BOOL&)
         Redraw();
         if (m_pressedColumn->width != oldWidth && m_listView) m_listView->Invalidate();
     } else if (m_mouseMode == MODE_TREE_RESIZE) {
-        POINT cursor = {};
-        ::GetCursorPos(&cursor);
-        m_services.SetTreeWidth(m_startTreeWidth + (cursor.x - m_pressPoint.x));
-        m_services.Layout();
+        DragTreePane(m_services, m_pressPoint, m_startTreeWidth);
     }
     return 0;
 }
@@ -245,8 +234,7 @@ LRESULT CListHeaderView::OnButtonDown(UINT message, WPARAM, LPARAM lParam, BOOL&
     m_pressedColumn.reset();
     if (m_services.IsTreePaneShown() && point.x <= SPLITTER_ZONE) {
         m_mouseMode = MODE_TREE_RESIZE;
-        ::GetCursorPos(&m_pressPoint);
-        m_startTreeWidth = m_services.GetTreeWidth();
+        StartTreePaneDrag(m_services, m_pressPoint, m_startTreeWidth);
     } else if (border) {
         // The border wins over the title under it; a double-click there does nothing.
         if (message == WM_LBUTTONDOWN) {

@@ -34,14 +34,6 @@ const COLORREF SEPARATOR = RGB(227, 227, 200);
 const COLORREF SEPARATOR_SELECTED_UNFOCUSED = RGB(191, 190, 190);
 const COLORREF SELECTED_LAST_LINE_UNFOCUSED = RGB(224, 224, 224);
 
-void FrameSolid(HDC dc, const RECT& rect, COLORREF colour)
-{
-    FillSolid(dc, {rect.left, rect.top, rect.right, rect.top + 1}, colour);
-    FillSolid(dc, {rect.left, rect.bottom - 1, rect.right, rect.bottom}, colour);
-    FillSolid(dc, {rect.left, rect.top, rect.left + 1, rect.bottom}, colour);
-    FillSolid(dc, {rect.right - 1, rect.top, rect.right, rect.bottom}, colour);
-}
-
 // The time bar's length: clamped before the conversion, so a huge or broken
 // duration cannot overflow the integer.
 int TimeBarLength(double duration, int limit)
@@ -259,14 +251,7 @@ void CListView::PaintRow(const CPaintedRow& row)
             else
                 PaintTextCell(dc, *item, *column, cell, missing);
         }
-        if (item == m_editedItem && m_edit.IsWindow()) {
-            RECT box = {};
-            m_edit.GetWindowRect(&box);
-            ScreenToClient(&box);
-            ::InflateRect(&box, 2, 2);
-            FillSolid(dc, box, ::GetSysColor(COLOR_WINDOW));
-            FrameSolid(dc, box, ::GetSysColor(COLOR_WINDOWFRAME));
-        }
+        if (item == m_editedItem && m_edit.IsWindow()) PaintEditBoxGround(dc, m_hWnd, m_edit);
     }
 
     const COLORREF separator = selected && !row.focused ? SEPARATOR_SELECTED_UNFOCUSED : SEPARATOR;

@@ -3,28 +3,13 @@
 
 #include "ListHeaderView.h"
 #include "Text.h"
+#include "ViewDrawing.h"
+#include "ViewInput.h"
 #include "WindowUtil.h"
 
 #include <algorithm>
 
-namespace {
-
-const int MIN_BOX_WIDTH = 28;
-
-} // namespace
-
-SIZE CListView::MeasureEditText(const CString& text)
-{
-    const CString measured = text.IsEmpty() ? CString(L"0") : text;
-    HDC windowDC = m_bitmap ? nullptr : ::GetDC(m_hWnd);
-    HDC dc = m_bitmap ? static_cast<HDC>(*m_bitmap) : windowDC;
-    const HGDIOBJ oldFont = ::SelectObject(dc, m_font);
-    SIZE size = {};
-    ::GetTextExtentPoint32W(dc, measured.GetString(), measured.GetLength(), &size);
-    ::SelectObject(dc, oldFont);
-    if (windowDC) ::ReleaseDC(m_hWnd, windowDC);
-    return size;
-}
+SIZE CListView::MeasureEditText(const CString& text) { return MeasureText(m_hWnd, m_bitmap, m_font, text); }
 
 void CListView::BeginEdit(const ListItemPtr& item, const ListColumnPtr& column)
 {
@@ -46,14 +31,10 @@ void CListView::BeginEdit(const ListItemPtr& item, const ListColumnPtr& column)
 
     int left = x + 4;
     const int top = RowTop(index) + (m_rowHeight - textSize.cy) / 2;
-    int width = std::max({static_cast<int>(textSize.cx) + 8, columnWidth - 8, MIN_BOX_WIDTH});
-    if (width > client.right - 1) width = client.right;
-    const int wantedLeft = left;
-    if (left + width > client.right - 1) left = client.right - width;
-    if (left < 0) left = 0;
-    if (left != wantedLeft) {
-        // The cell moves with the box.
-        m_hAxis.position += wantedLeft - left;
+    int width = std::max({static_cast<int>(textSize.cx) + 8, columnWidth - 8, MIN_EDIT_BOX_WIDTH});
+    const int shift = FitEditBox(left, width, client.right);
+    if (shift != 0) {
+        m_hAxis.position += shift;
         UpdateScrollBars();
     }
 
@@ -110,7 +91,7 @@ void CListView::FitEditToText()
     GetClientRect(&client);
     const int columnWidth = m_editedColumn->width;
     int right = textSize.cx + 8 < columnWidth - 8 ? box.left + columnWidth - 8 : box.left + textSize.cx + 8;
-    right = std::min(std::max(right, static_cast<int>(box.left) + MIN_BOX_WIDTH), static_cast<int>(client.right));
+    right = std::min(std::max(right, static_cast<int>(box.left) + MIN_EDIT_BOX_WIDTH), static_cast<int>(client.right));
     m_edit.SetWindowPos(nullptr, box.left, box.top, right - box.left, textSize.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     Invalidate();
 }

@@ -2,23 +2,14 @@
 #include "ListView.h"
 
 #include "ListHeaderView.h"
+#include "ViewInput.h"
 #include "WindowUtil.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
-const UINT EDIT_DELAY = 400;
-const int SPLITTER_ZONE = 5;
-const int DRAG_DISTANCE = 12;
 const WORD MOVE_CURSOR = 103;
-
-POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
-
-bool IsLeftButton(UINT message) { return message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK; }
 
 } // namespace
 
@@ -224,8 +215,7 @@ LRESULT CListView::OnButtonDown(UINT message, WPARAM wParam, LPARAM lParam, BOOL
     const ListItemPtr item = m_clickedItem;
     if (m_services.IsTreePaneShown() && point.x <= SPLITTER_ZONE) {
         m_mouseMode = MODE_SPLITTER;
-        ::GetCursorPos(&m_pressPoint);
-        m_startTreeWidth = m_services.GetTreeWidth();
+        StartTreePaneDrag(m_services, m_pressPoint, m_startTreeWidth);
     } else if (message == WM_LBUTTONDBLCLK) {
         RaiseEvent(OnItemDblClick, item);
     } else if (item) {
@@ -260,17 +250,12 @@ LRESULT CListView::OnMouseMove(UINT, WPARAM, LPARAM lParam, BOOL&)
     const POINT point = PointOf(lParam);
     if (m_mouseMode == MODE_SELECT || m_mouseMode == MODE_CONTEXT) {
         // Only a left-button press drags; a right-button press keeps its context menu.
-        const bool moved = std::abs(point.x - m_pressPoint.x) >= DRAG_DISTANCE ||
-                         std::abs(point.y - m_pressPoint.y) >= DRAG_DISTANCE;
-        if (moved && IsLeftButton(m_pressMessage)) {
+        if (MovedForDrag(m_pressPoint, point) && IsLeftButton(m_pressMessage)) {
             m_mouseMode = MODE_NONE;
             StartDrag();
         }
     } else if (m_mouseMode == MODE_SPLITTER) {
-        POINT cursor = {};
-        ::GetCursorPos(&cursor);
-        m_services.SetTreeWidth(m_startTreeWidth + (cursor.x - m_pressPoint.x));
-        m_services.Layout();
+        DragTreePane(m_services, m_pressPoint, m_startTreeWidth);
     }
     return 0;
 }
@@ -319,7 +304,7 @@ LRESULT CListView::OnButtonUp(UINT, WPARAM, LPARAM lParam, BOOL&)
     if (startEdit) {
         m_pendingItem = m_clickedItem;
         m_pendingColumn = m_clickedColumn;
-        SetTimer(EDIT_TIMER, EDIT_DELAY);
+        SetTimer(EDIT_TIMER, DELAYED_EDIT_MS);
     }
     return 0;
 }

@@ -64,3 +64,34 @@ void DrawCellText(HDC dc, const CString& text, RECT rect, int alignment)
     std::wstring writable(text.GetString()); // DrawTextExW's text parameter is not const
     ::DrawTextExW(dc, &writable[0], static_cast<int>(writable.size()), &rect, format, &params);
 }
+
+void FrameSolid(HDC dc, const RECT& rect, COLORREF colour)
+{
+    FillSolid(dc, {rect.left, rect.top, rect.right, rect.top + 1}, colour);
+    FillSolid(dc, {rect.left, rect.bottom - 1, rect.right, rect.bottom}, colour);
+    FillSolid(dc, {rect.left, rect.top, rect.left + 1, rect.bottom}, colour);
+    FillSolid(dc, {rect.right - 1, rect.top, rect.right, rect.bottom}, colour);
+}
+
+SIZE MeasureText(HWND window, const std::shared_ptr<zel::CBitmapDC>& buffer, HFONT font, const CString& text)
+{
+    const CString measured = text.IsEmpty() ? CString(L"0") : text;
+    HDC windowDC = buffer ? nullptr : ::GetDC(window);
+    HDC dc = buffer ? static_cast<HDC>(*buffer) : windowDC;
+    const HGDIOBJ oldFont = ::SelectObject(dc, font);
+    SIZE size = {};
+    ::GetTextExtentPoint32W(dc, measured.GetString(), measured.GetLength(), &size);
+    ::SelectObject(dc, oldFont);
+    if (windowDC) ::ReleaseDC(window, windowDC);
+    return size;
+}
+
+void PaintEditBoxGround(HDC dc, HWND view, HWND edit)
+{
+    RECT box = {};
+    ::GetWindowRect(edit, &box);
+    ::MapWindowPoints(nullptr, view, reinterpret_cast<POINT*>(&box), 2);
+    ::InflateRect(&box, 2, 2);
+    FillSolid(dc, box, ::GetSysColor(COLOR_WINDOW));
+    FrameSolid(dc, box, ::GetSysColor(COLOR_WINDOWFRAME));
+}

@@ -33,3 +33,14 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF colour);
 // right, 2 centre. A right or centred text wider than the rectangle less 8
 // is drawn from the left instead.
 void DrawCellText(HDC dc, const CString& text, RECT rect, int alignment);
+
+void FrameSolid(HDC dc, const RECT& rect, COLORREF colour);
+
+// The text's extent in the font, measured in the back buffer when there is
+// one, else in the window's DC. An empty text is measured as "0", so that
+// an emptied edit box keeps a line's height.
+SIZE MeasureText(HWND window, const std::shared_ptr<zel::CBitmapDC>& buffer, HFONT font, const CString& text);
+
+// The white, framed ground of a running in-place edit: the edit window's
+// rectangle in the view's client coordinates, 2 pixels larger all round.
+void PaintEditBoxGround(HDC dc, HWND view, HWND edit);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints the sounding stretches of a 16-bit WAV recording, one per line:
 start and end in seconds, then sox's rough frequency and RMS amplitude of
-the stretch's first channel. A stretch is a run of 10 ms windows whose peak
+the middle half of the stretch's first channel. A stretch is a run of 10 ms windows whose peak
 exceeds the threshold; gaps shorter than 50 ms do not split it."""
 import struct
 import subprocess
@@ -31,6 +31,11 @@ def stretches(path):
 
 
 def sox_stat(path, start, end):
+    # Only the middle half is measured: a start or an end that catches the
+    # sink mid-buffer (on a loaded machine) clicks and skews sox's rough,
+    # zero-crossing frequency.
+    quarter = (end - start) / 4
+    start, end = start + quarter, end - quarter
     out = subprocess.run(['sox', path, '-n', 'trim', '%.3f' % start, '%.3f' % (end - start), 'remix', '1', 'stat'],
                          capture_output=True, text=True).stderr
     stat = {}

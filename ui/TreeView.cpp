@@ -1,0 +1,419 @@
+#include "TreeView.h"
+
+#include "SkinImages.h"
+#include "Text.h"
+#include "ViewDrawing.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace {
+
+const COLORREF BACKGROUND = RGB(255, 255, 248);
+const COLORREF HIGHLIGHT_TOP = RGB(248, 229, 214);
+const COLORREF HIGHLIGHT_BOTTOM = RGB(251, 215, 189);
+const COLORREF HIGHLIGHT_UNFOCUSED = RGB(208, 208, 208);
+const COLORREF TEXT = RGB(75, 75, 75);
+const int ICON_SIZE = 16;
+
+void AppendSubtree(const TreeNodePtr& node, TreeNodeVector& nodes)
+{
+    if (!node->visible) return;
+    nodes.push_back(node);
+    if (node->expanded)
+        for (const TreeNodePtr& child : node->GetChildren()) AppendSubtree(child, nodes);
+}
+
+void ClearSelection(CTreeNode& node)
+{
+    node.selected = false;
+    for (const TreeNodePtr& child : node.GetChildren()) ClearSelection(*child);
+}
+
+void GradientBand(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom)
+{
+    TRIVERTEX vertices[2] = {};
+    vertices[0].x = rect.left;
+    vertices[0].y = rect.top;
+    vertices[0].Red = static_cast<COLOR16>(GetRValue(top) << 8);
+    vertices[0].Green = static_cast<COLOR16>(GetGValue(top) << 8);
+    vertices[0].Blue = static_cast<COLOR16>(GetBValue(top) << 8);
+    vertices[1].x = rect.right;
+    vertices[1].y = rect.bottom;
+    vertices[1].Red = static_cast<COLOR16>(GetRValue(bottom) << 8);
+    vertices[1].Green = static_cast<COLOR16>(GetGValue(bottom) << 8);
+    vertices[1].Blue = static_cast<COLOR16>(GetBValue(bottom) << 8);
+    GRADIENT_RECT band = {0, 1};
+    ::GradientFill(dc, vertices, 2, &band, 1, GRADIENT_FILL_RECT_V);
+}
+
+void AlphaBlendImage(HDC dc, const zel::CImage& image, int x, int y)
+{
+    HDC source = image.GetDC();
+    if (!source) return;
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ::AlphaBlend(dc, x, y, image.GetWidth(), image.GetHeight(), source, 0, 0, image.GetWidth(), image.GetHeight(),
+                 blend);
+    image.ReleaseDC();
+}
+
+} // namespace
+
+CTreeView::CTreeView(IViewServices& services)
+    : m_services(services), m_edit(L"EDIT", this, 1), m_font(CreateIconTitleFont(false))
+{
+    SetThemeClassList(L"TreeView");
+    m_hAxis.alwaysShowBar = true;
+    m_vAxis.alwaysShowBar = true;
+    m_hAxis.lineSize = 4;
+    m_vAxis.lineSize = ROW_HEIGHT;
+    m_hAxis.extent = 1;
+    m_vAxis.extent = 1;
+}
+
+CTreeView::~CTreeView()
+{
+    if (IsWindow()) DestroyWindow();
+    if (m_bitmap) ::SelectObject(*m_bitmap, m_previousFont);
+    m_bitmap.reset();
+    for (const auto& icon : m_icons) ::DestroyIcon(icon.second);
+    ::DeleteObject(m_font);
+}
+
+void CTreeView::SetRoot(const TreeNodePtr& root)
+{
+    EndRename();
+    m_root = root;
+    SelectNode(m_root);
+    Invalidate();
+}
+
+void CTreeView::SetShowRoot(bool show)
+{
+    m_showRoot = show;
+    Invalidate();
+}
+
+void CTreeView::SetDropHighlight(const TreeNodePtr& node)
+{
+    m_dropHighlight = node;
+    Invalidate();
+}
+
+void CTreeView::SetShowItemCount(bool show)
+{
+    m_showItemCount = show;
+    Invalidate();
+}
+
+void CTreeView::SetItemCountType(CItemCountType type)
+{
+    m_itemCountType = type;
+    Invalidate();
+}
+
+void CTreeView::SelectNode(const TreeNodePtr& node)
+{
+    if (!m_root) return;
+    ClearSelection(*m_root);
+    Invalidate();
+    if (node) node->selected = true;
+    RaiseEvent(OnSelChanged, node);
+}
+
+TreeNodePtr CTreeView::FindSelectedNode(const TreeNodePtr& root)
+{
+    if (!root) return TreeNodePtr();
+    if (root->selected) return root;
+    for (const TreeNodePtr& child : root->GetChildren())
+        if (TreeNodePtr found = FindSelectedNode(child)) return found;
+    return TreeNodePtr();
+}
+
+void CTreeView::EnsureVisible(const TreeNodePtr& node)
+{
+    if (!node || !IsWindow()) return;
+    for (TreeNodePtr parent = node->GetParent(); parent; parent = parent->GetParent()) parent->expanded = true;
+    Redraw();
+    const RECT r = GetNodeRect(node);
+    if (::IsRectEmpty(&r)) return;
+    RECT client = {};
+    GetClientRect(&client);
+    const int old = m_vAxis.position;
+    if (r.top < 0) m_vAxis.position -= -r.top;
+    else if (r.bottom >= client.bottom) m_vAxis.position += r.bottom - client.bottom;
+    UpdateScrollBars();
+    // The rows moved: what the back buffer holds is stale.
+    if (m_vAxis.position != old) Invalidate();
+}
+
+void CTreeView::GetVisibleNodes(TreeNodeVector& nodes) const
+{
+    nodes.clear();
+    if (!m_root) return;
+    if (m_showRoot) {
+        AppendSubtree(m_root, nodes);
+        return;
+    }
+    for (const TreeNodePtr& child : m_root->GetChildren()) AppendSubtree(child, nodes);
+}
+
+int CTreeView::IconWidth(const CTreeNode& node)
+{
+    const SkinImagePtr image = GetSkinImage(static_cast<unsigned int>(node.GetImageIndex()));
+    return image ? image->GetWidth() : 0;
+}
+
+SIZE CTreeView::NameSize(const CString& name)
+{
+    const std::wstring key(name.GetString());
+    auto found = m_nameSizes.find(key);
+    if (found != m_nameSizes.end()) return found->second;
+    SIZE size = {0, 0};
+    if (!name.IsEmpty()) size = MeasureText(m_hWnd, m_bitmap, m_font, name);
+    else size.cy = MeasureText(m_hWnd, m_bitmap, m_font, name).cy;
+    m_nameSizes.emplace(key, size);
+    return size;
+}
+
+CTreeView::CRow CTreeView::MakeRow(const TreeNodePtr& node, int index)
+{
+    CRow row;
+    row.index = index;
+    row.x = Level(*node) * INDENT - m_hAxis.position + 4;
+    row.top = TOP_MARGIN + ROW_HEIGHT * index - m_vAxis.position;
+    row.iconWidth = IconWidth(*node);
+    row.name = NameSize(node->GetName());
+    return row;
+}
+
+bool CTreeView::FindRow(const TreeNodePtr& node, CRow& row)
+{
+    if (!node) return false;
+    TreeNodeVector nodes;
+    GetVisibleNodes(nodes);
+    auto found = std::find(nodes.begin(), nodes.end(), node);
+    if (found == nodes.end()) return false;
+    row = MakeRow(node, static_cast<int>(found - nodes.begin()));
+    return true;
+}
+
+RECT CTreeView::GetNodeRect(const TreeNodePtr& node)
+{
+    CRow row;
+    if (!FindRow(node, row)) return {0, 0, 0, 0};
+    const int iconPart = row.iconWidth ? row.iconWidth + 5 : 0;
+    return {row.x, row.top, row.x + iconPart + row.name.cx, row.top + ROW_HEIGHT};
+}
+
+RECT CTreeView::GetLabelRect(const TreeNodePtr& node)
+{
+    CRow row;
+    if (!FindRow(node, row)) return {0, 0, 0, 0};
+    const int left = row.x + (row.iconWidth ? row.iconWidth + 5 : 4);
+    const int top = row.top + 4;
+    return {left, top, left + row.name.cx, top + row.name.cy};
+}
+
+TreeNodePtr CTreeView::HitTest(int y, RECT* row, RECT* label)
+{
+    TreeNodeVector nodes;
+    GetVisibleNodes(nodes);
+    // Truncating towards zero: the top margin belongs to the first row.
+    const int index = (m_vAxis.position + y - TOP_MARGIN) / ROW_HEIGHT;
+    if (index < 0 || index >= static_cast<int>(nodes.size())) return TreeNodePtr();
+    const TreeNodePtr& node = nodes[index];
+    if (row) *row = GetNodeRect(node);
+    if (label) *label = GetLabelRect(node);
+    return node;
+}
+
+void CTreeView::StopRenameTimer()
+{
+    if (IsWindow()) KillTimer(RENAME_TIMER);
+}
+
+void CTreeView::Invalidate()
+{
+    m_dirty = true;
+    if (!IsWindow()) return;
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    StopRenameTimer();
+}
+
+void CTreeView::Redraw()
+{
+    if (!IsWindow()) {
+        m_dirty = true;
+        return;
+    }
+    m_dirty = false;
+    Paint();
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+    StopRenameTimer();
+}
+
+void CTreeView::UpdateExtents(const TreeNodeVector& nodes)
+{
+    int width = 0;
+    for (const TreeNodePtr& node : nodes) {
+        const int iconWidth = IconWidth(*node);
+        const int w = Level(*node) * INDENT + (iconWidth ? iconWidth + 1 : 0) + NameSize(node->GetName()).cx + 4;
+        width = std::max(width, w);
+    }
+    m_contentWidth = std::max(1, width + 8);
+    m_hAxis.extent = m_contentWidth;
+    m_vAxis.extent = std::max(1, ROW_HEIGHT * static_cast<int>(nodes.size()) + 8);
+    UpdateScrollBars();
+}
+
+void CTreeView::EnsureBuffer(int width, int height)
+{
+    if (m_bitmap && m_bitmap->GetWidth() == width && m_bitmap->GetHeight() == height) return;
+    if (m_bitmap) ::SelectObject(*m_bitmap, m_previousFont);
+    EnsureBackBuffer(m_bitmap, m_hWnd, width, height);
+    m_previousFont = ::SelectObject(*m_bitmap, m_font);
+}
+
+void CTreeView::Paint()
+{
+    TreeNodeVector nodes;
+    GetVisibleNodes(nodes);
+    UpdateExtents(nodes);
+    RECT client = {};
+    GetClientRect(&client);
+    EnsureBuffer(client.right, client.bottom);
+    HDC dc = *m_bitmap;
+    FillSolid(dc, client, BACKGROUND);
+    if (!m_root) return;
+    const bool focused = ::GetFocus() == m_hWnd;
+    ::SetBkMode(dc, TRANSPARENT);
+    const int rightEdge = std::max(static_cast<int>(client.right), m_contentWidth - 8 - m_hAxis.position);
+    // Only the rows in view are drawn.
+    const int first = std::max(0, (m_vAxis.position - TOP_MARGIN) / ROW_HEIGHT - 1);
+    for (int i = first; i < static_cast<int>(nodes.size()); ++i) {
+        const CRow row = MakeRow(nodes[i], i);
+        if (row.top >= client.bottom) break;
+        if (row.top + ROW_HEIGHT < 0) continue;
+        PaintRow(dc, nodes[i], row, rightEdge, focused);
+    }
+}
+
+void CTreeView::PaintRow(HDC dc, const TreeNodePtr& node, const CRow& row, int rightEdge, bool focused)
+{
+    const int top = row.top;
+    if (node->selected || node == m_dropHighlight) {
+        const RECT band = {1 - m_hAxis.position, top + 1, rightEdge - 1, top + ROW_HEIGHT - 1};
+        if (focused || node == m_renameNode || node == m_committingNode || node == m_dropHighlight)
+            GradientBand(dc, band, HIGHLIGHT_TOP, HIGHLIGHT_BOTTOM);
+        else
+            FillSolid(dc, band, HIGHLIGHT_UNFOCUSED);
+    }
+    if (node == m_renameNode && m_edit.IsWindow()) PaintEditBoxGround(dc, m_hWnd, m_edit);
+
+    int x = row.x;
+    if (node->IsCollapsible() && node->GetChildCount() > 0) {
+        const unsigned int glyph = node->selected ? (node->expanded ? 45 : 41) : (node->expanded ? 43 : 39);
+        const SkinImagePtr image = GetSkinImage(glyph);
+        const SkinImagePtr mask = GetSkinImage(glyph + 1);
+        if (image && mask) {
+            const int y = top + (ROW_HEIGHT - image->GetHeight()) / 2;
+            mask->BitBlt(dc, x - mask->GetWidth() - 2, y, mask->GetWidth(), mask->GetHeight(), SRCAND);
+            image->BitBlt(dc, x - image->GetWidth() - 2, y, image->GetWidth(), image->GetHeight(), SRCPAINT);
+        }
+    }
+    if (row.iconWidth) {
+        PaintIcon(dc, *node, x, top);
+        x += row.iconWidth + 1;
+    }
+    if (node == m_renameNode) return;
+    CString text = node == m_committingNode ? m_committingText : node->GetName();
+    if (m_showItemCount && OnQueryItemCount) {
+        int count = 0;
+        bool show = false;
+        OnQueryItemCount(node, m_itemCountType, count, show);
+        if (show) {
+            wchar_t suffix[32];
+            std::swprintf(suffix, 32, L" (%d)", count);
+            text += suffix;
+        }
+    }
+    ::SetTextColor(dc, TEXT);
+    ::ExtTextOutW(dc, x + 4, top + 4, 0, nullptr, text.GetString(), static_cast<UINT>(text.GetLength()), nullptr);
+}
+
+HICON CTreeView::IconOfFile(const CString& path)
+{
+    const CString key = zel::LowerCase(path);
+    auto found = m_icons.find(key);
+    if (found != m_icons.end()) return found->second;
+    HICON icon = static_cast<HICON>(
+        ::LoadImageW(nullptr, path.GetString(), IMAGE_ICON, ICON_SIZE, ICON_SIZE, LR_LOADFROMFILE));
+    if (icon) m_icons.emplace(key, icon);
+    return icon;
+}
+
+void CTreeView::PaintIcon(HDC dc, const CTreeNode& node, int x, int top)
+{
+    const CString iconFile = node.GetIconFile();
+    if (!iconFile.IsEmpty()) {
+        if (HICON icon = IconOfFile(iconFile)) {
+            ::DrawIconEx(dc, x, top + 2, icon, ICON_SIZE, ICON_SIZE, 0, nullptr, DI_NORMAL);
+            return;
+        }
+    }
+    const SkinImagePtr image = GetSkinImage(static_cast<unsigned int>(node.GetImageIndex()));
+    const int y = top + (ROW_HEIGHT - image->GetHeight()) / 2;
+    if (image->GetBPP() >= 32) {
+        AlphaBlendImage(dc, *image, x, y);
+        return;
+    }
+    const SkinImagePtr mask = GetSkinImage(static_cast<unsigned int>(node.GetMaskImageIndex()));
+    if (mask) {
+        mask->BitBlt(dc, x, y, mask->GetWidth(), mask->GetHeight(), SRCAND);
+        image->BitBlt(dc, x, y, image->GetWidth(), image->GetHeight(), SRCPAINT);
+    } else {
+        image->BitBlt(dc, x, y, image->GetWidth(), image->GetHeight());
+    }
+}
+
+void CTreeView::OnHScrolled(int delta)
+{
+    Base::OnHScrolled(delta);
+    if (EndRenameIfRunning()) SetFocus();
+    Invalidate();
+}
+
+void CTreeView::OnVScrolled(int delta)
+{
+    Base::OnVScrolled(delta);
+    if (EndRenameIfRunning()) SetFocus();
+    Invalidate();
+}
+
+LRESULT CTreeView::OnSize(UINT, WPARAM, LPARAM, BOOL& bHandled)
+{
+    const bool renamed = EndRenameIfRunning();
+    Redraw();
+    if (renamed) SetFocus();
+    bHandled = FALSE;
+    return 0;
+}
+
+LRESULT CTreeView::OnPaint(UINT, WPARAM wParam, LPARAM, BOOL&)
+{
+    if (m_dirty || !m_bitmap) {
+        m_dirty = false;
+        Paint();
+    }
+    CopyBackBuffer(m_hWnd, wParam, *m_bitmap);
+    return 0;
+}
+
+LRESULT CTreeView::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled)
+{
+    // A rename still open when the tree goes is dropped, not committed.
+    m_renameNode.reset();
+    bHandled = FALSE;
+    return 0;
+}

@@ -1,6 +1,7 @@
 #include "DshowDecoder.h"
 
 #include "ComError.h"
+#include "ComInitializer.h"
 #include "DshowPin.h"
 
 #include <ksmedia.h>
@@ -111,7 +112,8 @@ DWORD WINAPI CDshowDecoder::ThreadMain(void* self)
 
 void CDshowDecoder::Work()
 {
-    CoInitialize(nullptr);
+    // Declared first, so that COM ends after every interface below is released.
+    CComInitializer com;
     CComPtr<IGraphBuilder> graph;
     // A file DirectShow cannot turn into PCM leaves no graph; the
     // constructor reports it.
@@ -142,7 +144,6 @@ void CDshowDecoder::Work()
         graph_.Release();
     }
     graph.Release();
-    CoUninitialize();
 }
 
 void CDshowDecoder::BuildGraph(CComPtr<IGraphBuilder>& graph)

@@ -64,6 +64,9 @@ public:
 
     // Opens or creates the file and marks it hidden; refused when already open.
     bool Open(const CString& path, zel::CError& errors);
+    // Closes the connection. Refused, with SQLite's reason, while statements
+    // of it are still alive; the connection then stays open.
+    bool Close(zel::CError& errors);
     bool BeginTransaction(zel::CError& errors);
     bool CommitTransaction(zel::CError& errors);
     bool RollbackTransaction(zel::CError& errors);

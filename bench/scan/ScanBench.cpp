@@ -3,6 +3,7 @@
 // scan's time spent setting the status text; and a rescan through the same
 // item map. Usage: scan_bench GOAL FOLDER EXTENSION...
 #include "../BenchSupport.h"
+#include "ComInitializer.h"
 #include "FolderScan.h"
 #include "StatusProgress.h"
 
@@ -76,7 +77,8 @@ int wmain(int argc, wchar_t** argv)
     double goal = _wtof(argv[1]);
     CString folder = argv[2];
     ExtensionSet extensions(argv + 3, argv + argc);
-    CoInitialize(nullptr);
+    CComInitializer com;
+    if (!com.Succeeded()) return 1;
 
     size_t files = 0;
     FindOpenRead(folder.str(), files);
@@ -104,6 +106,5 @@ int wmain(int argc, wchar_t** argv)
     std::printf("scan                     %9.0f files/s   ratio %.2f (goal >= %.2f)\n", s, s / b, goal);
     std::printf("status text              %9.1f %% of the scan's time\n", Median(status));
     std::printf("rescan, same map         %9.0f files/s   %.1fx the first scan (goal >= 5)\n", r, r / s);
-    CoUninitialize();
     return 0;
 }

@@ -1,6 +1,7 @@
 // scan: runs the folder scan over a folder and prints the tree of folder
 // nodes, then every item found, one line each in key order.
 // Usage: scan FOLDER [EXTENSION...]   (default: .wav .aif .aiff .mp3)
+#include "ComInitializer.h"
 #include "FolderScan.h"
 #include "StatusProgress.h"
 
@@ -47,7 +48,8 @@ int wmain(int argc, wchar_t** argv)
     for (int i = 2; i < argc; ++i) extensions.insert(argv[i]);
     if (extensions.empty()) extensions = {L".wav", L".aif", L".aiff", L".mp3"};
 
-    CoInitialize(nullptr);
+    CComInitializer com;
+    if (!com.Succeeded()) return 1;
     CAnyExtension filter;
     CStatusProgress progress;
     ListItemMap items;
@@ -62,6 +64,5 @@ int wmain(int argc, wchar_t** argv)
         std::fwprintf(stderr, L"%ls\n", progress.GetMessages().GetText().GetString());
         result = 1;
     }
-    CoUninitialize();
     return result;
 }

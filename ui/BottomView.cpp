@@ -66,7 +66,7 @@ HFONT CreateTimeFont()
 
 } // namespace
 
-CBottomView::CBottomView(IViewServices& services)
+CBottomView::CBottomView(IStripServices& services)
     : m_clock(::GetTickCount), m_services(services), m_nameFont(CreateIconTitleFont(true)),
       m_timeFont(CreateTimeFont())
 {

@@ -6,7 +6,7 @@
 
 #include "BitmapDC.h"
 #include "CWindowImpl.h"
-#include "IViewServices.h"
+#include "IStripServices.h"
 #include "Image.h"
 #include "SliderView.h"
 #include "ToolButton.h"
@@ -29,7 +29,7 @@ public:
     static const DWORD SEEK_INTERVAL_MS = 50;
     static const int SEEK_DISTANCE = 2;
 
-    explicit CBottomView(IViewServices& services);
+    explicit CBottomView(IStripServices& services);
     ~CBottomView() override;
     CBottomView(const CBottomView&) = delete;
     CBottomView& operator=(const CBottomView&) = delete;
@@ -123,7 +123,7 @@ private:
     LRESULT OnButtonUp(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnCaptureChanged(UINT, WPARAM, LPARAM, BOOL&);
 
-    IViewServices& m_services;
+    IStripServices& m_services;
     std::shared_ptr<CToolButton> m_buttons[BUTTON_COUNT];
     std::shared_ptr<CSliderView> m_slider;
     HWND m_toolTip = nullptr;

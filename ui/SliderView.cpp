@@ -21,7 +21,7 @@ int WidthOf(unsigned int index)
 
 } // namespace
 
-CSliderView::CSliderView(IViewServices& services) : m_services(services) {}
+CSliderView::CSliderView(IStripServices& services) : m_services(services) {}
 
 CSliderView::~CSliderView()
 {

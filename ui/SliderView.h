@@ -4,7 +4,7 @@
 
 #include "BitmapDC.h"
 #include "CWindowImpl.h"
-#include "IViewServices.h"
+#include "IStripServices.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ class CSliderView : public CWindowImpl<CSliderView> {
 public:
     enum Mode { MODE_IDLE = 0, MODE_THUMB = 1, MODE_TRACK = 2 };
 
-    explicit CSliderView(IViewServices& services);
+    explicit CSliderView(IStripServices& services);
     ~CSliderView() override;
     CSliderView(const CSliderView&) = delete;
     CSliderView& operator=(const CSliderView&) = delete;
@@ -52,7 +52,7 @@ private:
     LRESULT OnButtonUp(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnCaptureChanged(UINT, WPARAM, LPARAM, BOOL&);
 
-    IViewServices& m_services;
+    IStripServices& m_services;
     std::shared_ptr<zel::CBitmapDC> m_bitmap;
     bool m_dirty = true;
 };

@@ -55,7 +55,7 @@ int MeasureHeight(HFONT font, const wchar_t* text)
 
 } // namespace
 
-CTopView::CTopView(IViewServices& services)
+CTopView::CTopView(IStripServices& services)
     : m_openPage(OpenWithShell), m_services(services), m_searchButton(std::make_shared<CToolButton>()),
       m_edit(L"EDIT", this, 1), m_editFont(CreateIconTitleFont(false)),
       m_layoutButton(std::make_shared<CToolButton>()), m_labelFont(CreateIconTitleFont(false))

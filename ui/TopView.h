@@ -6,7 +6,7 @@
 #include "BitmapDC.h"
 #include "CContainedWindow.h"
 #include "CWindowImpl.h"
-#include "IViewServices.h"
+#include "IStripServices.h"
 #include "Image.h"
 #include "PopupListBox.h"
 #include "ToolButton.h"
@@ -24,7 +24,7 @@ public:
     enum MouseMode { MODE_NONE = 0, MODE_LOGO = 1, MODE_RIGHT_PRESS = 2 };
     using ImagePtr = std::shared_ptr<zel::CImage>;
 
-    explicit CTopView(IViewServices& services);
+    explicit CTopView(IStripServices& services);
     ~CTopView() override;
     CTopView(const CTopView&) = delete;
     CTopView& operator=(const CTopView&) = delete;
@@ -130,7 +130,7 @@ private:
     LRESULT OnEditButtonDown(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnEditOtherButtonDown(UINT, WPARAM, LPARAM, BOOL&);
 
-    IViewServices& m_services;
+    IStripServices& m_services;
     std::shared_ptr<CToolButton> m_searchButton;
     CContainedWindow m_edit;
     HFONT m_editFont;

@@ -1,16 +1,17 @@
 // The application core's view services as the view tests need them: a real
-// waveform factory and cache, and a folder pane whose state the test sets
-// and whose resizes it records.
+// waveform factory and cache, a folder pane whose state the test sets and
+// whose resizes it records, and a player, current sound and bookmark bar
+// whose state the test sets and whose seeks and heights it records.
 #pragma once
 
-#include "IViewServices.h"
+#include "IStripServices.h"
 #include "TrashCan.h"
 #include "WaveformFactory.h"
 #include "WaveformList.h"
 
 #include <vector>
 
-class FakeViewServices : public IViewServices {
+class FakeViewServices : public IStripServices {
 public:
     CWaveformFactory& GetWaveformFactory() override { return factory; }
     CWaveformList& GetWaveformList() override { return waveforms; }

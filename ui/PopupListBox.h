@@ -22,6 +22,9 @@ public:
     CPopupListBox(const CPopupListBox&) = delete;
     CPopupListBox& operator=(const CPopupListBox&) = delete;
 
+    // A drop shadow under the list; the paint covers the client area, so no brush.
+    DECLARE_WND_CLASS_EX(nullptr, CS_DROPSHADOW, -1)
+
     static DWORD GetWndStyle(DWORD style) { return style ? style : WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER; }
 
     // Fits the window to the items: as wide as the widest text + 8 (at least

@@ -58,6 +58,7 @@ public:
     int GetHeight() const;
     void UpdateLayout();
     void UpdateToolTips();
+    HWND GetToolTip() const { return m_toolTip; }
     // The time bar in client coordinates.
     RECT GetSeekBarRect() const;
     // Rows at the strip's top that resize the bookmark bar while it is lower than 5.

@@ -1,8 +1,10 @@
 #include "BottomView.h"
 #include "FakeViewServices.h"
+#include "TextTable.h"
 #include "ViewHost.h"
 #include "Waveform.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,6 +94,35 @@ TEST_F(BottomViewTest, TogglesAndLoopShowTheirState)
     EXPECT_EQ(163, view.GetTimeBarButton()->m_pressedImage);
     EXPECT_EQ(168, view.GetWaveFormButton()->m_image);
     EXPECT_EQ(79, view.GetLoopButton()->m_image);
+}
+
+TEST_F(BottomViewTest, ToolTipsFollowLanguageAndToggles)
+{
+    const auto tip = [this](const std::shared_ptr<CToolButton>& button) {
+        wchar_t text[256] = {};
+        TOOLINFOW tool = {};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = view;
+        tool.uId = reinterpret_cast<UINT_PTR>(static_cast<HWND>(*button));
+        tool.lpszText = text;
+        ::SendMessageW(view.GetToolTip(), TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+        return CString(text);
+    };
+    texts.Load(CTextTable::LANGUAGE_ENGLISH);
+    Create(800);
+    ASSERT_NE(nullptr, view.GetToolTip());
+    EXPECT_EQ(CString(L"Add Sound Folder"), tip(view.GetAddSoundFolderButton()));
+    EXPECT_EQ(CString(L"Hide Bookmark Bar"), tip(view.GetBookmarkBarButton()));
+    EXPECT_EQ(CString(L"Show Time Bar"), tip(view.GetTimeBarButton()));
+    EXPECT_EQ(CString(L""), tip(view.GetPlayButton()));
+    services.timeBarShown = true;
+    view.UpdateLayout();
+    EXPECT_EQ(CString(L"Hide Time Bar"), tip(view.GetTimeBarButton()));
+    texts.Load(CTextTable::LANGUAGE_JAPANESE);
+    view.UpdateToolTips();
+    EXPECT_EQ(texts[15][1], tip(view.GetAddSoundFolderButton()));
+    EXPECT_NE(CString(L"Add Sound Folder"), texts[15][1]);
+    texts.Load(CTextTable::LANGUAGE_ENGLISH);
 }
 
 TEST_F(BottomViewTest, SeekBarInBothLayouts)

@@ -241,6 +241,31 @@ TEST_F(BottomViewTest, ContextMenuOnRightRelease)
     EXPECT_EQ(1u, menus.size());
 }
 
+// Whether one pixel row of the time bar shows anything but the bar's own
+// colour over [from, to): the bar's middle is the same in every column.
+bool RowHasMarks(const ViewPixels& pixels, int from, int to, int y)
+{
+    for (int x = from; x < to; ++x)
+        if (pixels.At(x, y) != pixels.At(from, y)) return true;
+    return false;
+}
+
+TEST_F(BottomViewTest, EmptyPathShowsOnlyTheBarFrame)
+{
+    Create(800); // bar 248..552 from y 27, 57 high; digits 8 high from y 51
+    const int y = 27 + (57 - 8) / 2 + 3;
+    view.Redraw();
+    ViewPixels pixels = ViewHost::Paint(view);
+    EXPECT_FALSE(RowHasMarks(pixels, 256, 544, y));
+
+    services.currentPath = L"C:\\x\\loop.wav";
+    services.duration = 125.6;
+    view.Redraw();
+    pixels = ViewHost::Paint(view);
+    EXPECT_TRUE(RowHasMarks(pixels, 256, 290, y)) << "elapsed digits";
+    EXPECT_TRUE(RowHasMarks(pixels, 510, 544, y)) << "total digits";
+}
+
 TEST(BottomViewTimeTest, FormatsTimesAndMarkerSeconds)
 {
     EXPECT_EQ(CString(L"02:06"), CBottomView::FormatTime(static_cast<int>(125.6 + 0.5)));

@@ -30,6 +30,13 @@ inline std::vector<float> SoxReference(const wchar_t* name)
     return samples;
 }
 
+// The whole content of a file; empty when it cannot be read.
+inline std::string FileBytes(const CString& path)
+{
+    std::ifstream in(path.GetString(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // soxi's duration of a fixture in seconds.
 inline double SoxDuration(const wchar_t* name)
 {

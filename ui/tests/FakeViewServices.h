@@ -1,15 +1,17 @@
 // The application core's view services as the view tests need them: a real
-// waveform factory and cache, and a folder pane whose state the test sets
-// and whose resizes it records.
+// waveform factory and cache, a folder pane whose state the test sets and
+// whose resizes it records, and a player, current sound and bookmark bar
+// whose state the test sets and whose seeks and heights it records.
 #pragma once
 
-#include "IViewServices.h"
+#include "IStripServices.h"
+#include "TrashCan.h"
 #include "WaveformFactory.h"
 #include "WaveformList.h"
 
 #include <vector>
 
-class FakeViewServices : public IViewServices {
+class FakeViewServices : public IStripServices {
 public:
     CWaveformFactory& GetWaveformFactory() override { return factory; }
     CWaveformList& GetWaveformList() override { return waveforms; }
@@ -18,6 +20,34 @@ public:
     int GetTreeWidth() const override { return treeWidth; }
     void SetTreeWidth(int width) override { treeWidths.push_back(width); }
     void Layout() override { ++layouts; }
+    double GetVolume() const override { return volume; }
+    void SetVolume(double value) override { volume = value < 0 ? 0 : value > 1 ? 1 : value; }
+    bool GetLooping() const override { return looping; }
+    bool IsPaused() const override { return paused; }
+    bool GetPlayerItemDuration(double& seconds) const override
+    {
+        seconds = itemDuration;
+        return hasItem;
+    }
+    void Seek(double seconds) override { seeks.push_back(seconds); }
+    CString GetCurrentPath() const override { return currentPath; }
+    double GetCurrentDuration() const override { return duration; }
+    double GetCurrentPosition() const override { return position; }
+    bool IsBookmarkBarShown() const override { return barShown; }
+    int GetBookmarkBarHeight() const override { return barHeight; }
+    int GetBookmarkBarMinHeight() const override { return barMinHeight; }
+    void SetBookmarkBarHeight(int height) override { barHeights.push_back(barHeight = height); }
+    bool IsTimeBarShown() const override { return timeBarShown; }
+    bool IsWaveColumnShown() const override { return waveColumnShown; }
+    HWND GetTreeWindow() const override { return treeWindow; }
+    void GetLevels(double& left, double& right) const override
+    {
+        left = levels[0];
+        right = levels[1];
+    }
+    CTrashCan& GetTrashCan() override { return trashCan; }
+    CString GetStoreName() const override { return storeName; }
+    CString GetStoreHomePage() const override { return homePage; }
 
     CWaveformFactory factory;
     CWaveformList waveforms;
@@ -26,4 +56,24 @@ public:
     int treeWidth = 290;
     std::vector<int> treeWidths;
     int layouts = 0;
+    double volume = 0.5;
+    bool looping = false;
+    bool paused = false;
+    bool hasItem = false;
+    double itemDuration = 0;
+    std::vector<double> seeks;
+    CString currentPath;
+    double duration = 0;
+    double position = 0;
+    bool barShown = true;
+    int barHeight = 40;
+    int barMinHeight = 40;
+    std::vector<int> barHeights;
+    bool timeBarShown = false;
+    bool waveColumnShown = false;
+    HWND treeWindow = nullptr;
+    double levels[2] = {0, 0};
+    CTrashCan trashCan;
+    CString storeName = L"STORE";
+    CString homePage = L"https://store.example/";
 };

@@ -17,7 +17,8 @@ TEST(LaunchedApplicationsTest, AProcessInsideABundleIsItsApplication)
     std::filesystem::copy_file("/bin/sleep", macos / "Korvid");
     auto running = [] { return workspace::LaunchedApplicationPaths(); };
     std::string bundle = folder / "Korvid.app";
-    EXPECT_EQ(0, std::count(running().begin(), running().end(), bundle)) << "before start";
+    std::vector<std::string> paths = running();
+    EXPECT_EQ(0, std::count(paths.begin(), paths.end(), bundle)) << "before start";
 
     pid_t child = fork();
     if (child == 0) {
@@ -26,7 +27,7 @@ TEST(LaunchedApplicationsTest, AProcessInsideABundleIsItsApplication)
     }
     ASSERT_GT(child, 0);
     // The child's executable is the copy once exec has happened.
-    std::vector<std::string> paths;
+    paths.clear();
     for (int i = 0; i < 200 && std::count(paths.begin(), paths.end(), bundle) == 0; ++i) {
         usleep(10000);
         paths = running();

@@ -18,6 +18,7 @@ public:
     int GetTreeWidth() const override { return treeWidth; }
     void SetTreeWidth(int width) override { treeWidths.push_back(width); }
     void Layout() override { ++layouts; }
+    const FolderItemMap& GetFolderItems() const override { return folderItems; }
 
     CWaveformFactory factory;
     CWaveformList waveforms;
@@ -26,4 +27,5 @@ public:
     int treeWidth = 290;
     std::vector<int> treeWidths;
     int layouts = 0;
+    FolderItemMap folderItems;
 };

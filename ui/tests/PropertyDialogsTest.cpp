@@ -1,6 +1,12 @@
 #include "BookmarkFolderPropDialog.h"
+#include "ContentFilePropDialog.h"
+#include "ContentFolderPropDialog.h"
 #include "ContentFilesPropDialog.h"
 #include "DialogTestSupport.h"
+#include "FakeViewServices.h"
+#include "Path.h"
+#include "PropertyText.h"
+#include "TempFolder.h"
 #include "Text.h"
 #include "TextTable.h"
 
@@ -137,6 +143,70 @@ TEST(BookmarkFolderPropertiesTest, RootCountsEveryMemberAndKeepsItsName)
     EXPECT_EQ(IDOK, ended);
     EXPECT_EQ(CString(L"Bookmarks"), dialog.GetName());
     EXPECT_TRUE(dialog.IsShownOnBar());
+}
+
+TEST(ContentFolderPropertiesTest, CountsTheSubtreeAndOnlyOkOrTheCloseBoxEndIt)
+{
+    texts.Load(CTextTable::LANGUAGE_ENGLISH);
+    TempFolder temp;
+    const CString drums = temp / L"Drums";
+    ::CreateDirectoryW(drums, nullptr);
+    FakeViewServices services;
+    services.folderItems[zel::MakeFolderKey(drums)] = {Sound(L"a", L"", L"", 1000), Sound(L"b", L"", L"", 2000)};
+    services.folderItems[zel::MakeFolderKey(drums + L"\\Kicks")] = {Sound(L"c", L"", L"", 345)};
+    services.folderItems[zel::MakeFolderKey(temp / L"Drumsets")] = {Sound(L"d", L"", L"", 99999)};
+    auto folder = std::make_shared<CContentNode>();
+    folder->SetName(L"Drums");
+    folder->SetPath(drums);
+
+    CContentFolderPropDialog dialog(services, folder);
+    int ticks = 0;
+    WhileOpen([&] { EXPECT_EQ(0, dialog.DoModal(nullptr)); },
+              [&] {
+                  HWND window = Find(zel::FormatString(texts[7][7], L"Drums"));
+                  if (!window) return false;
+                  HWND page = Page(window);
+                  if (ticks++ == 0) {
+                      EXPECT_EQ(zel::RemovePathDelimiter(temp.Path()), zel::GetWindowText(::GetDlgItem(page, 1012)));
+                      EXPECT_EQ(CString(L"3"), zel::GetWindowText(::GetDlgItem(page, 1014)));
+                      EXPECT_EQ(PropertyText::FormatSize(3345, texts[7][8]), zel::GetWindowText(::GetDlgItem(page, 1016)));
+                      EXPECT_EQ(19, zel::GetWindowText(::GetDlgItem(page, 1020)).GetLength()) << "the folder's time";
+                      Screenshot(window, L"dialog-folder-properties");
+                      ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+                      return false;
+                  }
+                  // Escape left it open; the close box ends it.
+                  ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+                  return true;
+              });
+    EXPECT_EQ(2, ticks);
+}
+
+TEST(ContentFilePropertiesTest, ShowsTheSoundAndReturnsItsUserFields)
+{
+    texts.Load(CTextTable::LANGUAGE_JAPANESE);
+    CContentFilePropDialog dialog(Sound(L"C:\\Sounds\\Drums\\kick.wav", L"old memo", L"old tag", 0));
+    INT_PTR ended = -1;
+    WhileOpen([&] { ended = dialog.DoModal(nullptr); },
+              [&] {
+                  HWND window = Find(zel::FormatString(texts[9][8], L"kick.wav"));
+                  if (!window) return false;
+                  HWND page = Page(window);
+                  EXPECT_EQ(CString(L"kick.wav"), zel::GetWindowText(::GetDlgItem(page, 1009)));
+                  EXPECT_EQ(CString(L"C:\\Sounds\\Drums"), zel::GetWindowText(::GetDlgItem(page, 1012)));
+                  EXPECT_EQ(CString(L"0 KB (0 ") + texts[9][9] + L")", zel::GetWindowText(::GetDlgItem(page, 1014)));
+                  EXPECT_EQ(CString(L"old memo"), zel::GetWindowText(::GetDlgItem(page, 1021)));
+                  EXPECT_EQ(texts[9][6], zel::GetWindowText(::GetDlgItem(page, 1015)));
+                  EXPECT_EQ(texts[9][2], zel::GetWindowText(::GetDlgItem(window, IDCANCEL)));
+                  Screenshot(window, L"dialog-sound-properties-ja");
+                  ::SetDlgItemTextW(page, 1022, L"");
+                  ::SendMessageW(window, WM_COMMAND, IDOK, 0);
+                  return true;
+              });
+    texts.Load(CTextTable::LANGUAGE_ENGLISH);
+    EXPECT_EQ(IDOK, ended);
+    EXPECT_EQ(CString(L"old memo"), dialog.GetMemo());
+    EXPECT_EQ(CString(L""), dialog.GetTag());
 }
 
 } // namespace

@@ -24,6 +24,13 @@ std::string Exchange(zel::InetConnection& connection, const zel::InetTarget& tar
         response.append(piece, count);
     }
     connection.Close();
+    // A response cut short (or overlong) is never taken for the whole one.
+    size_t bodyStart = 0;
+    if (zel::FindHeaderEnd(response, bodyStart) != std::string::npos) {
+        std::optional<uint64_t> length = zel::ParseContentLength(response.substr(0, bodyStart));
+        if (length && *length != response.size() - bodyStart)
+            throw std::runtime_error("Incomplete response.");
+    }
     return response;
 }
 

@@ -2,11 +2,17 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <openssl/rand.h>
@@ -15,7 +21,9 @@
 #include <poll.h>
 #include <pthread.h>
 #include <stdexcept>
+#include <strings.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace zel {
@@ -155,6 +163,25 @@ bool ParseStatus(const std::string& header, int& status)
     return true;
 }
 
+std::optional<uint64_t> ParseContentLength(const std::string& header)
+{
+    static const char NAME[] = "content-length:";
+    const size_t nameLength = sizeof NAME - 1;
+    for (size_t line = 0; line < header.size();) {
+        size_t end = std::min(header.find('\n', line), header.size());
+        if (end - line >= nameLength && strncasecmp(header.c_str() + line, NAME, nameLength) == 0) {
+            std::string value = header.substr(line + nameLength, end - line - nameLength);
+            size_t first = value.find_first_not_of(" \t");
+            size_t last = value.find_last_not_of(" \t\r");
+            if (first == std::string::npos || value.find_first_not_of("0123456789", first) <= last || last - first > 18)
+                throw std::runtime_error("Invalid Content-Length.");
+            return std::stoull(value.substr(first, last - first + 1));
+        }
+        line = end + 1;
+    }
+    return std::nullopt;
+}
+
 InetConnection::~InetConnection()
 {
     if (connected_)
@@ -171,49 +198,99 @@ void InetConnection::Open(const InetTarget& target, unsigned timeoutSeconds)
 
 void InetConnection::Connect(const InetTarget& target, unsigned timeoutSeconds)
 {
-    socket_ = socket(AF_INET, SOCK_STREAM, 0);
-    if (socket_ < 0)
-        Fail("socket");
-    int flags = fcntl(socket_, F_GETFL);
-    if (flags < 0 || fcntl(socket_, F_SETFL, flags | O_NONBLOCK) < 0)
-        Fail("fcntl");
-
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(target.port));
-    if (inet_aton(target.host.c_str(), &address.sin_addr) == 0) {
-        const hostent* entry = gethostbyname(target.host.c_str());
-        if (!entry || entry->h_addrtype != AF_INET || !entry->h_addr_list[0])
-            Fail("gethostbyname");
-        address.sin_addr = *reinterpret_cast<const in_addr*>(entry->h_addr_list[0]);
+    // The caller's wait, bounded: a peer (or a name server) that never answers
+    // must not hang the program. Resolution and every connect attempt share it.
+    unsigned seconds = std::min(timeoutSeconds, GetInetSettings().connectTimeoutSeconds);
+    const Deadline deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    std::shared_ptr<addrinfo> addresses = Resolve(target, deadline);
+    const char* failure = "connect";
+    for (const addrinfo* address = addresses.get(); address; address = address->ai_next) {
+        failure = TryConnect(*address, deadline);
+        if (!failure)
+            break;
+        if (socket_ >= 0)
+            close(socket_);
+        socket_ = -1;
+        if (timedOut_)
+            break;
     }
-
-    if (connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0) {
-        if (errno != EINPROGRESS)
-            Fail("connect");
-        // The caller's wait, bounded: a peer that never answers must not hang the program.
-        unsigned seconds = std::min(timeoutSeconds, GetInetSettings().connectTimeoutSeconds);
-        pollfd wait{socket_, POLLOUT, 0};
-        int ready = poll(&wait, 1, static_cast<int>(seconds * 1000));
-        if (ready == 0 || (ready < 0 && errno == EINTR)) {
-            timedOut_ = true;
-            Fail("timeout");
-        }
-        if (ready < 0)
-            Fail("select");
-        int error = 0;
-        socklen_t length = sizeof error;
-        if (getsockopt(socket_, SOL_SOCKET, SO_ERROR, &error, &length) < 0)
-            Fail("getsockopt");
-        if (error != 0)
-            Fail("connect");
-    }
-    fcntl(socket_, F_SETFL, flags);
+    if (failure)
+        Fail(failure);
     connected_ = true;
 
     timeval inactivity{static_cast<time_t>(GetInetSettings().inactivitySeconds), 0};
     setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &inactivity, sizeof inactivity);
     setsockopt(socket_, SOL_SOCKET, SO_SNDTIMEO, &inactivity, sizeof inactivity);
+}
+
+std::shared_ptr<addrinfo> InetConnection::Resolve(const InetTarget& target, Deadline deadline)
+{
+    // getaddrinfo has no time limit of its own: it runs on a thread of its own
+    // that is left to finish alone when the deadline passes first.
+    struct Lookup {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        int result = EAI_FAIL;
+        addrinfo* list = nullptr;
+        ~Lookup() { freeaddrinfo(list); }
+    };
+    auto lookup = std::make_shared<Lookup>();
+    std::string host = target.host;
+    std::string port = std::to_string(target.port);
+    std::thread([lookup, host, port] {
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        hints.ai_flags = AI_ADDRCONFIG;
+        addrinfo* list = nullptr;
+        int result = getaddrinfo(host.c_str(), port.c_str(), &hints, &list);
+        std::lock_guard<std::mutex> lock(lookup->mutex);
+        lookup->result = result;
+        lookup->list = list;
+        lookup->finished = true;
+        lookup->done.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(lookup->mutex);
+    if (!lookup->done.wait_until(lock, deadline, [&] { return lookup->finished; })) {
+        timedOut_ = true;
+        Fail("timeout");
+    }
+    if (lookup->result != 0 || !lookup->list)
+        Fail("getaddrinfo");
+    return std::shared_ptr<addrinfo>(lookup, lookup->list);
+}
+
+const char* InetConnection::TryConnect(const addrinfo& address, Deadline deadline)
+{
+    socket_ = socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC, address.ai_protocol);
+    if (socket_ < 0)
+        return "socket";
+    int flags = fcntl(socket_, F_GETFL);
+    if (flags < 0 || fcntl(socket_, F_SETFL, flags | O_NONBLOCK) < 0)
+        return "fcntl";
+    if (connect(socket_, address.ai_addr, address.ai_addrlen) < 0) {
+        if (errno != EINPROGRESS)
+            return "connect";
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd wait{socket_, POLLOUT, 0};
+        int ready = left.count() > 0 ? poll(&wait, 1, static_cast<int>(left.count())) : 0;
+        if (ready == 0 || (ready < 0 && errno == EINTR)) {
+            timedOut_ = true;
+            return "timeout";
+        }
+        if (ready < 0)
+            return "select";
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (getsockopt(socket_, SOL_SOCKET, SO_ERROR, &error, &length) < 0)
+            return "getsockopt";
+        if (error != 0)
+            return "connect";
+    }
+    if (fcntl(socket_, F_SETFL, flags) < 0)
+        return "fcntl";
+    return nullptr;
 }
 
 void InetConnection::StartTls(const std::string& host)
@@ -252,12 +329,28 @@ void InetConnection::StartTls(const std::string& host)
 
 void InetConnection::Send(const std::string& request)
 {
+    // A write may take only part of the bytes (a send time-out after some
+    // progress, a signal): the rest follows until all of them are out.
     SigPipeGuard guard;
-    if (ssl_) {
-        if (SSL_write(ssl_, request.data(), static_cast<int>(request.size())) < 1)
-            Fail("SSL_write");
-    } else if (send(socket_, request.data(), request.size(), MSG_NOSIGNAL) < 1) {
-        Fail("send");
+    for (size_t sent = 0; sent < request.size();) {
+        size_t piece = std::min<size_t>(request.size() - sent, INT_MAX);
+        if (ssl_) {
+            int count = SSL_write(ssl_, request.data() + sent, static_cast<int>(piece));
+            if (count < 1) {
+                timedOut_ = WouldBlock();
+                Fail(timedOut_ ? "timeout" : "SSL_write");
+            }
+            sent += static_cast<size_t>(count);
+            continue;
+        }
+        ssize_t count = send(socket_, request.data() + sent, piece, MSG_NOSIGNAL);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 1) {
+            timedOut_ = count < 0 && WouldBlock();
+            Fail(timedOut_ ? "timeout" : "send");
+        }
+        sent += static_cast<size_t>(count);
     }
 }
 

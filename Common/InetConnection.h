@@ -4,16 +4,22 @@
 // std::runtime_error whose text names the failed step.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
+struct addrinfo;
 typedef struct ssl_st SSL;
 typedef struct ssl_ctx_st SSL_CTX;
 
 namespace zel {
 
 struct InetSettings {
-    // The connect wait is the caller's timeout, at most this many seconds.
+    // The wait for the name look-up and the connect together is the caller's
+    // timeout, at most this many seconds.
     unsigned connectTimeoutSeconds = 10;
     // A read or write that makes no progress for this long fails.
     unsigned inactivitySeconds = 60;
@@ -46,6 +52,9 @@ std::string MakePostRequest(const InetTarget& target, const std::string& formBod
 size_t FindHeaderEnd(const std::string& response, size_t& bodyStart);
 // The status code of a header: the 3 characters after its first blank.
 bool ParseStatus(const std::string& header, int& status);
+// The value of the header's Content-Length field; none when it has none.
+// Throws "Invalid Content-Length." for a value that is not a plain number.
+std::optional<uint64_t> ParseContentLength(const std::string& header);
 
 class InetConnection {
 public:
@@ -54,9 +63,11 @@ public:
     InetConnection(const InetConnection&) = delete;
     InetConnection& operator=(const InetConnection&) = delete;
 
-    // Connects (waiting at most timeoutSeconds, bounded by the settings) and,
-    // for HTTPS, runs the verified handshake.
+    // Resolves the host (IPv6 or IPv4) and connects to the first address that
+    // answers, within timeoutSeconds bounded by the settings; for HTTPS, runs
+    // the verified handshake.
     void Open(const InetTarget& target, unsigned timeoutSeconds);
+    // Every byte of the request, or a failure.
     void Send(const std::string& request);
     // Up to size bytes; 0 at the end of the stream.
     size_t Read(char* buffer, size_t size);
@@ -67,7 +78,11 @@ public:
     bool Connected() const { return connected_; }
 
 private:
+    using Deadline = std::chrono::steady_clock::time_point;
     void Connect(const InetTarget& target, unsigned timeoutSeconds);
+    std::shared_ptr<addrinfo> Resolve(const InetTarget& target, Deadline deadline);
+    // The failed step's name, or null once connected.
+    const char* TryConnect(const addrinfo& address, Deadline deadline);
     void StartTls(const std::string& host);
     void Release();
 

@@ -12,6 +12,7 @@
 #include "Util.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -119,12 +120,17 @@ void CApplication::LoadSetting(CFString path)
     patchPairNumbers = patches.pairs;
     patchSelected.assign(patchNumbers.size(), false);
 
+    // The licence shown on the licence page travels with the pack, in UTF-8.
+    licenseText = CFString();
+    ifstream_ex license(path.ExtractFilePath().Combine("License.txt").ToFSString().c_str(), std::ios::in | std::ios::binary);
+    if (license) licenseText = CFString(std::string(std::istreambuf_iterator<char>(license), std::istreambuf_iterator<char>()));
+
     fixedInstallPath = CFString("soundroot").Combine(CFString(FieldText(header.packFolder)));
     soundDestination = CFString("/") + fixedInstallPath;
     if (DefaultsToHome()) soundDestination = CFString("~") + soundDestination;
 }
 
-bool CApplication::Install(IInstallPage& page, CFString* error, std::mutex& suspend, std::mutex& cancel)
+bool CApplication::Install(IInstallPage& page, CFString* error, std::mutex& suspend, const std::atomic<bool>& cancel)
 {
     zel::CAutoreleasePool pool;
     try {

@@ -8,6 +8,7 @@
 #include "SettingFormat.h"
 #include "TargetFile.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -30,7 +31,7 @@ public:
     // Reads and checks the setting file and fills the object; throws RuntimeError.
     void LoadSetting(CFString path);
     // The install run, on the worker thread; false with an empty error when cancelled.
-    bool Install(IInstallPage& page, CFString* error, std::mutex& suspend, std::mutex& cancel);
+    bool Install(IInstallPage& page, CFString* error, std::mutex& suspend, const std::atomic<bool>& cancel);
 
     CFString SoundNumber(int index) const { return soundNumbers.at(index); }
     CFString SoundName(int index) const { return soundNames.at(index); }

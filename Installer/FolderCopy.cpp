@@ -1,6 +1,7 @@
 #include "FolderCopy.h"
 
 #include "FileDescriptor.h"
+#include "FileSync.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -37,11 +38,13 @@ CopyResult CopyLink(const std::string& source, const std::string& target)
     std::string temporary = target + ".~link";
     ::unlink(temporary.c_str());
     if (::symlink(link.c_str(), temporary.c_str()) != 0) return COPY_FAILED;
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    struct stat info;
+    bool replaces = ::lstat(target.c_str(), &info) == 0;
+    if (SyncCalls().rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return COPY_FAILED;
     }
-    return COPY_DONE;
+    return !replaces || SyncFolderOf(target) ? COPY_DONE : COPY_FAILED;
 }
 
 } // namespace

@@ -15,6 +15,7 @@ void CInstallProgress::Begin(CApplication& application)
         m_error = CFString();
         m_questionPending = m_questionShown = m_stopping = false;
     }
+    m_cancel = false;
     m_worker = std::thread([this, &application] {
         CFString error;
         bool ok = application.Install(*this, &error, m_suspend, m_cancel);
@@ -28,8 +29,9 @@ void CInstallProgress::Begin(CApplication& application)
 void CInstallProgress::Stop()
 {
     // Never taken while waiting for the suspend mutex: the worker may be paused on it.
-    std::lock_guard<std::mutex> cancel(m_cancel);
+    std::lock_guard<std::mutex> stop(m_stop);
     if (!m_worker.joinable()) return;
+    m_cancel = true;
     {
         std::lock_guard<std::mutex> lock(m_params);
         m_stopping = true;
@@ -52,6 +54,12 @@ bool CInstallProgress::TakeQuestion(CFString& fileName)
     m_questionShown = true;
     fileName = m_question;
     return true;
+}
+
+bool CInstallProgress::QuestionPending()
+{
+    std::lock_guard<std::mutex> lock(m_params);
+    return m_questionPending && m_answer < 0;
 }
 
 void CInstallProgress::Answer(OverwriteAnswer answer)

@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "InstallPage.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -34,6 +35,8 @@ public:
     // True, with the file name, when the worker waits for an answer nobody gave yet.
     bool TakeQuestion(CFString& fileName);
     void Answer(OverwriteAnswer answer);
+    // True while the worker waits for an answer, whether or not the question was taken.
+    bool QuestionPending();
     // Held by the main thread while it asks whether to quit; the worker pauses at its next checkpoint.
     std::mutex& Suspend() { return m_suspend; }
 
@@ -46,7 +49,9 @@ public:
 private:
     std::mutex m_params;
     std::mutex m_suspend;
-    std::mutex m_cancel;
+    // Serialises stops; the worker sees only the flag.
+    std::mutex m_stop;
+    std::atomic<bool> m_cancel{false};
     std::condition_variable m_answered;
     int m_max = 0;
     int m_pos = 0;

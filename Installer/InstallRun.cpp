@@ -1,6 +1,7 @@
 #include "InstallRun.h"
 
 #include "CommonXml.h"
+#include "FileSync.h"
 #include "FolderCopy.h"
 #include "FormatString.h"
 #include "RuntimeError.h"
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <ctime>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,18 +37,17 @@ std::string BackupDate()
 
 } // namespace
 
-CInstallRun::CInstallRun(CApplication& app, IInstallPage& page, std::mutex& suspend, std::mutex& cancel)
+CInstallRun::CInstallRun(CApplication& app, IInstallPage& page, std::mutex& suspend, const std::atomic<bool>& cancel)
     : m_app(app), m_page(page), m_suspend(suspend), m_cancel(cancel)
 {
 }
 
 void CInstallRun::Checkpoint()
 {
-    // The main thread holds suspend while it asks whether to quit, and cancel while it stops the run.
+    // The main thread holds suspend while it asks whether to quit, and sets cancel when it stops the run.
     m_suspend.lock();
     m_suspend.unlock();
-    if (!m_cancel.try_lock()) throw cancel_install();
-    m_cancel.unlock();
+    if (m_cancel.load()) throw cancel_install();
 }
 
 std::vector<std::string> CInstallRun::FormatPrefixes() const
@@ -132,6 +134,7 @@ void CInstallRun::Run()
         if (m_app.aliasFlag) MakeDesktopAlias();
     }
     RegisterSoundDestination(!prefixes.empty());
+    FlushFileSystems(!prefixes.empty());
     m_page.SetProgressPos(m_page.ProgressMax());
 }
 
@@ -236,5 +239,24 @@ void CInstallRun::RegisterSoundDestination(bool anyFormat)
         if (!documents.Length() || !zel::DirectoryExists(documents)) return;
         RegisterNewFolder(documents.Combine("Common.xml"), m_app.soundDestination);
     } catch (...) {
+    }
+}
+
+void CInstallRun::FlushFileSystems(bool anyFormat)
+{
+    // New files were not flushed one by one: one flush per file system before the run reports success.
+    std::vector<std::string> folders;
+    if (anyFormat) folders.push_back(m_app.soundDestination.AddPathDelimiter().ToFSString());
+    if (m_app.installMainProgram) folders.push_back(m_app.mainProgramDestination.AddPathDelimiter().ToFSString());
+    // "Common.xml" may live on a file system of its own.
+    CFString documents = GetKorvidDocumentDir();
+    if (anyFormat && documents.Length()) folders.push_back(documents.ToFSString());
+    std::vector<dev_t> flushed;
+    for (const std::string& folder : folders) {
+        struct stat info;
+        if (::stat(folder.c_str(), &info) != 0) continue;
+        if (std::find(flushed.begin(), flushed.end(), info.st_dev) != flushed.end()) continue;
+        if (!SyncFileSystem(folder)) throw MessageWith(22, folder);
+        flushed.push_back(info.st_dev);
     }
 }

@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "DirTree.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -15,7 +16,7 @@ class cancel_install {};
 
 class CInstallRun {
 public:
-    CInstallRun(CApplication& app, IInstallPage& page, std::mutex& suspend, std::mutex& cancel);
+    CInstallRun(CApplication& app, IInstallPage& page, std::mutex& suspend, const std::atomic<bool>& cancel);
     // Throws cancel_install, RuntimeError or std::bad_alloc.
     void Run();
 
@@ -28,10 +29,11 @@ private:
     void CopyMainProgram(const std::vector<std::pair<std::string, std::string>>& files);
     void MakeDesktopAlias();
     void RegisterSoundDestination(bool anyFormat);
+    void FlushFileSystems(bool anyFormat);
 
     CApplication& m_app;
     IInstallPage& m_page;
     std::mutex& m_suspend;
-    std::mutex& m_cancel;
+    const std::atomic<bool>& m_cancel;
     bool m_yesToAll = false;
 };

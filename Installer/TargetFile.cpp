@@ -1,10 +1,13 @@
 #include "TargetFile.h"
 
+#include "FileSync.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -59,10 +62,17 @@ bool CTargetFile::Commit()
 {
     int fd = m_fd;
     m_fd = -1;
+    // Only a replaced file needs its own flush: a new one is covered by the run's final file-system flush.
+    struct stat info;
+    bool replaces = ::lstat(m_target.c_str(), &info) == 0;
+    if (replaces && SyncCalls().fsync(fd) != 0) {
+        ::close(fd);
+        return false;
+    }
     if (::close(fd) != 0) return false;
-    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) return false;
+    if (SyncCalls().rename(m_temporary.c_str(), m_target.c_str()) != 0) return false;
     m_temporary.clear();
-    return true;
+    return !replaces || SyncFolderOf(m_target);
 }
 
 void CTargetFile::Discard()

@@ -22,7 +22,8 @@ public:
     // Creates the temporary file with the given permissions (less the umask).
     bool Create(mode_t mode = 0666);
     bool Write(const void* data, size_t size);
-    // Closes the file (errors checked) and renames it over the target.
+    // Closes the file (errors checked) and renames it over the target; a replaced
+    // target's new contents are flushed before the rename and its folder after it.
     bool Commit();
 
     const std::string& TemporaryPath() const { return m_temporary; }

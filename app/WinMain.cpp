@@ -1,8 +1,10 @@
 // Korvid's entry point: one instance, COM and common controls, the main
 // window, and the message loop until the window closes.
+#include "ComInitializer.h"
+#include "HandleOwner.h"
+
 #include <windows.h>
 #include <commctrl.h>
-#include <objbase.h>
 
 namespace {
 
@@ -37,14 +39,15 @@ HWND CreateMainWindow(HINSTANCE instance)
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 {
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, INSTANCE_MUTEX);
-    if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+    CHandleOwner mutex(CreateMutexW(nullptr, FALSE, INSTANCE_MUTEX));
+    if (mutex.IsValid() && GetLastError() == ERROR_ALREADY_EXISTS) {
         MessageBoxW(nullptr, L"KORVIDは既に起動しています。", L"情報", MB_OK | MB_ICONINFORMATION);
-        CloseHandle(mutex);
         return 0;
     }
 
-    CoInitialize(nullptr);
+    // The windows and the controls they host need COM on this thread.
+    CComInitializer com;
+    if (!com.Succeeded()) return 1;
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_COOL_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
 
@@ -59,8 +62,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
         }
         result = static_cast<int>(msg.wParam);
     }
-
-    CoUninitialize();
-    if (mutex) CloseHandle(mutex);
     return result;
 }

@@ -18,7 +18,9 @@ CAcmMp3Stream::CAcmMp3Stream(const CMp3StreamInfo& info)
     source.nFramesPerBlock = 1;
     source.nCodecDelay = 1393;
     // Wine's codec converts only to the stream's own channel count.
-    if (!Open(source, 2) && !(source.wfx.nChannels == 1 && Open(source, 1))) throw std::runtime_error("");
+    if (!Open(source, 2) && !(source.wfx.nChannels == 1 && Open(source, 1))) {
+        throw std::runtime_error("no ACM codec converts the MP3 stream to 16-bit PCM");
+    }
 }
 
 bool CAcmMp3Stream::Open(const MPEGLAYER3WAVEFORMAT& source, WORD channels)

@@ -10,12 +10,6 @@ class IAudioOutput {
 public:
     enum CRenderState { RS_BEGIN = 0, RS_RENDER = 1, RS_END = 2 };
 
-// v limited to 0..1; NaN counts as 0.
-inline double ClampVolume(double volume)
-{
-    if (!(volume > 0.0)) return 0.0;
-    return volume > 1.0 ? 1.0 : volume;
-}
     // (channels, channel count, frames, state): fill frames floats per channel.
     // RS_BEGIN and RS_END come with no buffers and 0 frames.
     using RenderCallback = std::function<void(float* const* channels, int channelCount, DWORD frames,
@@ -31,8 +25,9 @@ inline double ClampVolume(double volume)
     virtual DWORD GetFrequency() = 0;
     virtual bool Start() = 0;
     virtual void Stop() = 0;
-    // Drops everything buffered so that the next render is heard next.
-    virtual void Reset() = 0;
+    // Drops everything buffered so that the next render is heard next; false
+    // when the device refused a step (it still plays on).
+    virtual bool Reset() = 0;
     // Frames the output holds ahead of the speaker.
     virtual DWORD GetBufferFrames() const = 0;
 };

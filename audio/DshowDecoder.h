@@ -1,58 +1,44 @@
 // Any file DirectShow can decode: a filter graph decodes it to integer PCM
 // on a worker thread, without a clock, as fast as the FIFO drains; a sample
-// grabber callback hands the PCM over.
+// grabber callback hands the PCM over. FLAC and Ogg Vorbis headers are
+// checked before the graph sees the file (a decoder given an absurd header
+// may crash or never return), and every wait on the graph is bounded.
 #pragma once
 
 #include "CString.h"
-#include "ComPtr.h"
-#include "CriticalSection.h"
 #include "HandleOwner.h"
-#include "FifoDecoder.h"
-#include "SampleGrabber.h"
+#include "IDecoder.h"
 
-#include <atomic>
+#include <memory>
 
-class CDshowDecoder : public CFifoDecoder, public ISampleGrabberCB {
+class CDshowDecoder : public IDecoder {
 public:
-    // Builds the graph on the worker and waits for it; throws
-    // std::runtime_error (empty message) when the file cannot be decoded to
-    // PCM. bufferSeconds 0 means one second.
+    // Checks the headers, builds the graph on the worker and waits for it;
+    // throws std::runtime_error naming the file and the reason when the file
+    // cannot be decoded to PCM or the graph does not open it in time.
+    // bufferSeconds 0 means one second.
     CDshowDecoder(const CString& path, double bufferSeconds);
+    // Stops the worker and waits a bounded time for it.
     ~CDshowDecoder() override;
     CDshowDecoder(const CDshowDecoder&) = delete;
     CDshowDecoder& operator=(const CDshowDecoder&) = delete;
 
-    WAVEFORMATEX GetFormat() const override { return format_; }
-    double GetDuration() const override { return duration_; }
-    // Only while the graph runs; otherwise seconds keep the value asked for.
+    WAVEFORMATEX GetFormat() const override;
+    double GetDuration() const override;
+    // True once the stream has ended: completed, failed, or stalled (a graph
+    // that delivers nothing for seconds while the FIFO has room).
+    bool IsFinished() const override;
+    // Only while the graph runs; otherwise, or when the graph does not answer
+    // in time, seconds keep the value asked for.
     void Seek(double& seconds) override;
-
-    // The callback's lifetime is the decoder's: no reference counting.
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 2; }
-    HRESULT STDMETHODCALLTYPE SampleCB(double sampleTime, IMediaSample* sample) override;
-    HRESULT STDMETHODCALLTYPE BufferCB(double, BYTE*, LONG) override { return E_NOTIMPL; }
+    DWORD Read(void* destination, DWORD frames, const HANDLE* abortHandles, DWORD abortCount,
+               bool* aborted = nullptr) override;
 
 private:
-    static DWORD WINAPI ThreadMain(void* self);
-    void Work();
-    // Throws when a step fails; graph holds what was built so far.
-    void BuildGraph(CComPtr<IGraphBuilder>& graph);
-    void TakeFormat(ISampleGrabber* grabber);
-    void WaitForCompletion(IGraphBuilder* graph);
-
-    CString path_;
-    double bufferSeconds_;
-    double duration_ = 0;
-    WAVEFORMATEX format_ = {};
-    CHandleOwner quit_;
-    CHandleOwner ready_;
-    CHandleOwner seek_;
-    // Owned by the graph, never closed here.
-    HANDLE graphEvent_ = nullptr;
-    // Guards graph_: Seek uses it while the worker may be releasing it.
-    CCriticalSection graphLock_;
-    CComPtr<IGraphBuilder> graph_;
-    std::atomic<bool> built_{false};
+    // The graph, its callback and the FIFO: shared with the worker thread,
+    // which keeps them as long as the graph may still call back, even past
+    // the decoder's end when the graph hangs.
+    class CWorker;
+    std::shared_ptr<CWorker> worker_;
+    CHandleOwner thread_;
 };

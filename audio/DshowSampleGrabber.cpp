@@ -2,6 +2,7 @@
 
 #include "AudioFailure.h"
 #include "DshowPin.h"
+#include "StreamHeaders.h"
 #include "WaveformBytes.h"
 
 #include <ksmedia.h>
@@ -39,6 +40,17 @@ void Connect(IGraphBuilder* graph, IBaseFilter* from, IBaseFilter* to, const wch
     Check(graph->Connect(out, in), failure);
 }
 
+// A FLAC or Vorbis header out of its limits can crash or hang the graph's
+// decoder: such a file is refused before any graph is built (the readers
+// throw, naming the file and the reason). A missing file is left to the
+// graph, which names the failing step.
+void CheckStreamHeaders(const CString& path)
+{
+    if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) return;
+    CStreamHeader header;
+    if (!ReadFlacStreamInfo(path, header)) ReadVorbisIdentification(path, header);
+}
+
 } // namespace
 
 CDshowSampleGrabber::CDshowSampleGrabber(const CString& path, double maximumSeconds)
@@ -46,6 +58,7 @@ CDshowSampleGrabber::CDshowSampleGrabber(const CString& path, double maximumSeco
       data_(std::make_shared<std::vector<BYTE>>())
 {
     if (!done_.IsValid()) ThrowAudioFailure(L"スレッドの作成に失敗しました。");
+    CheckStreamHeaders(path);
     comInitialized_ = SUCCEEDED(CoInitialize(nullptr));
     try {
         Build(path);
@@ -149,6 +162,9 @@ void CDshowSampleGrabber::Reserve(const CString& path)
     CComQIPtr<IMediaSeeking> seeking(graph_.p);
     LONGLONG duration = 0;
     if (seeking && SUCCEEDED(seeking->GetDuration(&duration))) seconds = duration / UNITS_PER_SECOND;
+    // A second more than the graph's length: growing past the reservation
+    // would hold the old and the new array at once.
+    if (seconds > 0) seconds += 1.0;
     if (maximumSeconds_ > 0 && maximumSeconds_ < seconds) seconds = maximumSeconds_;
     if (!(seconds > 0)) return;
     // A duration from the stream's headers may claim years: the file's size bounds what it holds.

@@ -27,15 +27,57 @@ void WriteRegion(const float* const channels[2], DWORD first, DWORD count, void*
 
 } // namespace
 
-HRESULT RestoreLostBuffer(IDirectSoundBuffer* buffer)
+HRESULT RestoreLostBuffer(IDirectSoundBuffer* buffer, bool* restored)
 {
+    if (restored) *restored = false;
     DWORD status = 0;
     HRESULT hr = buffer->GetStatus(&status);
     if (FAILED(hr)) return hr;
     if (!(status & DSBSTATUS_BUFFERLOST)) return S_OK;
     // One attempt only: the caller holds the output lock, so a device that
     // keeps the buffer lost is retried on the next tick, not in a loop here.
-    return buffer->Restore();
+    hr = buffer->Restore();
+    if (restored) *restored = SUCCEEDED(hr);
+    return hr;
+}
+
+bool ClearBuffer(IDirectSoundBuffer* buffer, DWORD bufferBytes)
+{
+    void* region1 = nullptr;
+    void* region2 = nullptr;
+    DWORD bytes1 = 0;
+    DWORD bytes2 = 0;
+    if (FAILED(buffer->Lock(0, bufferBytes, &region1, &bytes1, &region2, &bytes2, 0))) return false;
+    ZeroMemory(region1, bytes1);
+    if (region2) ZeroMemory(region2, bytes2);
+    return SUCCEEDED(buffer->Unlock(region1, bytes1, region2, bytes2));
+}
+
+namespace {
+
+// Plays the buffer looping and puts writeCursor on the device's write cursor:
+// what is written there is the next thing heard.
+bool PlayFromWriteCursor(IDirectSoundBuffer* buffer, DWORD bufferBytes, DWORD& writeCursor)
+{
+    if (FAILED(buffer->Play(0, 0, DSBPLAY_LOOPING))) return false;
+    DWORD play = 0;
+    DWORD write = 0;
+    if (FAILED(buffer->GetCurrentPosition(&play, &write))) return false;
+    writeCursor = (write + BLOCK_ALIGN - 1) / BLOCK_ALIGN * BLOCK_ALIGN % bufferBytes;
+    return true;
+}
+
+} // namespace
+
+bool ResetBuffer(IDirectSoundBuffer* buffer, DWORD bufferBytes, bool playing, DWORD& writeCursor)
+{
+    bool ok = !playing || SUCCEEDED(buffer->Stop());
+    ok = ClearBuffer(buffer, bufferBytes) && ok;
+    ok = SUCCEEDED(buffer->SetCurrentPosition(0)) && ok;
+    writeCursor = 0;
+    if (!playing) return ok;
+    // Never left stopped: a failed step above still ends with the buffer playing.
+    return PlayFromWriteCursor(buffer, bufferBytes, writeCursor) && ok;
 }
 
 void WriteFrames(const float* const channels[2], DWORD frames, void* region1, DWORD bytes1, void* region2,
@@ -52,7 +94,11 @@ void WriteFrames(const float* const channels[2], DWORD frames, void* region1, DW
 bool FillBuffer(IDirectSoundBuffer* buffer, DWORD bufferBytes, DWORD& writeCursor, float* const channels[2],
                 const IAudioOutput::RenderCallback& callback)
 {
-    if (FAILED(RestoreLostBuffer(buffer))) return false;
+    bool restored = false;
+    if (FAILED(RestoreLostBuffer(buffer, &restored))) return false;
+    // A restored buffer is stopped and its content gone: clear it and play on.
+    if (restored && !(ClearBuffer(buffer, bufferBytes) && PlayFromWriteCursor(buffer, bufferBytes, writeCursor)))
+        return false;
     DWORD play = 0;
     DWORD write = 0;
     if (FAILED(buffer->GetCurrentPosition(&play, &write))) return false;

@@ -11,8 +11,18 @@ namespace dsnd {
 
 // One attempt to restore a lost buffer: S_OK when it was not lost or is back,
 // DSERR_BUFFERLOST when it stays lost (the next tick tries again), or the
-// error of GetStatus or Restore.
-HRESULT RestoreLostBuffer(IDirectSoundBuffer* buffer);
+// error of GetStatus or Restore. restored (when given) tells whether it was
+// lost and is back: then it is stopped and its content is gone.
+HRESULT RestoreLostBuffer(IDirectSoundBuffer* buffer, bool* restored = nullptr);
+
+// Zeroes the whole buffer of bufferBytes; false when it cannot be locked.
+bool ClearBuffer(IDirectSoundBuffer* buffer, DWORD bufferBytes);
+
+// Drops everything buffered: stops the buffer, zeroes it, rewinds it and,
+// when playing, plays it looping again with writeCursor just past the
+// device's write cursor, so that the next fill is heard next. False when a
+// step failed; a playing buffer is still asked to play.
+bool ResetBuffer(IDirectSoundBuffer* buffer, DWORD bufferBytes, bool playing, DWORD& writeCursor);
 
 // Interleaves frames of two float channels as 16-bit stereo into the locked
 // regions: each sample clamped to -1..1, times 32767, cut toward zero; the
@@ -22,7 +32,8 @@ void WriteFrames(const float* const channels[2], DWORD frames, void* region1, DW
 
 // Renders the frames the play cursor has passed since writeCursor through the
 // callback (silence without one) into the looping buffer of bufferBytes, and
-// moves writeCursor. channels hold at least bufferBytes / 4 floats each.
+// moves writeCursor. A buffer found lost is restored, cleared and played
+// again from just past its write cursor. channels hold at least bufferBytes / 4 floats each.
 // False when the tick wrote nothing because of an error.
 bool FillBuffer(IDirectSoundBuffer* buffer, DWORD bufferBytes, DWORD& writeCursor, float* const channels[2],
                 const IAudioOutput::RenderCallback& callback);

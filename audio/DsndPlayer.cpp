@@ -127,26 +127,14 @@ HRESULT CDsndPlayer::RestoreBuffer()
     return dsnd::RestoreLostBuffer(secondary_);
 }
 
-bool CDsndPlayer::ClearBuffer()
-{
-    void* region1 = nullptr;
-    void* region2 = nullptr;
-    DWORD bytes1 = 0;
-    DWORD bytes2 = 0;
-    if (FAILED(secondary_->Lock(0, BUFFER_BYTES, &region1, &bytes1, &region2, &bytes2, 0))) return false;
-    ZeroMemory(region1, bytes1);
-    if (region2) ZeroMemory(region2, bytes2);
-    secondary_->Unlock(region1, bytes1, region2, bytes2);
-    return true;
-}
-
 bool CDsndPlayer::Start()
 {
     Stop();
     if (!secondary_) return false;
     SetVolume(volume_);
     writeCursor_ = 0;
-    bool started = SUCCEEDED(RestoreBuffer()) && ClearBuffer() && SUCCEEDED(secondary_->SetCurrentPosition(0)) &&
+    bool started = SUCCEEDED(RestoreBuffer()) && dsnd::ClearBuffer(secondary_, BUFFER_BYTES) &&
+                   SUCCEEDED(secondary_->SetCurrentPosition(0)) &&
                    SUCCEEDED(secondary_->Play(0, 0, DSBPLAY_LOOPING)) && ResetEvent(stopEvent_);
     if (started) thread_ = CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr);
     if (!thread_) {
@@ -166,15 +154,13 @@ void CDsndPlayer::Stop()
     thread_ = nullptr;
 }
 
-void CDsndPlayer::Reset()
+bool CDsndPlayer::Reset()
 {
     CLock hold(lock_);
-    if (!secondary_) return;
-    if (thread_) secondary_->Stop();
-    ClearBuffer();
-    secondary_->SetCurrentPosition(0);
-    writeCursor_ = 0;
-    if (thread_) secondary_->Play(0, 0, DSBPLAY_LOOPING);
+    if (!secondary_) return false;
+    // A lost buffer refuses every step: restored first, it resets like any other.
+    RestoreBuffer();
+    return dsnd::ResetBuffer(secondary_, BUFFER_BYTES, thread_ != nullptr, writeCursor_);
 }
 
 DWORD WINAPI CDsndPlayer::ThreadProc(void* self)

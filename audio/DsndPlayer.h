@@ -33,7 +33,7 @@ public:
     DWORD GetFrequency() override;
     bool Start() override;
     void Stop() override;
-    void Reset() override;
+    bool Reset() override;
     DWORD GetBufferFrames() const override { return BUFFER_FRAMES; }
 
     // One attempt to restore a lost secondary buffer (see dsnd::RestoreLostBuffer).
@@ -43,7 +43,6 @@ private:
     static DWORD WINAPI ThreadProc(void* self);
     void RenderLoop();
     RenderCallback CopyCallback();
-    bool ClearBuffer();
     void ReleaseAll();
 
     IDirectSound8* device_ = nullptr;

@@ -1,7 +1,9 @@
 #include "MP3Decoder.h"
 
 #include "AcmMp3Stream.h"
+#include "SoundFileError.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -25,7 +27,9 @@ CMP3Decoder::CMP3Decoder(const CString& path, double bufferSeconds)
                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)),
       stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {
-    if (!file_.IsValid() || !stop_.IsValid() || !ParseMp3Stream(info_, file_.Get())) throw std::runtime_error("");
+    if (!file_.IsValid()) throw SoundFileError(path, "the file cannot be opened");
+    if (!stop_.IsValid()) throw SoundFileError(path, "no event can be created");
+    if (!ParseMp3Stream(info_, file_.Get())) throw SoundFileError(path, "the file holds no MP3 stream");
     format_.wFormatTag = WAVE_FORMAT_PCM;
     format_.nChannels = 2;
     format_.nSamplesPerSec = info_.sampleRate;
@@ -35,9 +39,11 @@ CMP3Decoder::CMP3Decoder(const CString& path, double bufferSeconds)
     DWORD capacity = static_cast<DWORD>(bufferSeconds * info_.sampleRate);
     fifo_.Allocate(capacity ? capacity : info_.sampleRate, BLOCK_ALIGN);
     duration_ = Mp3Duration(info_);
-    if (!SetFilePosition(file_.Get(), info_.firstFrame, FILE_BEGIN)) throw std::runtime_error("");
+    if (!SetFilePosition(file_.Get(), info_.firstAudioFrame, FILE_BEGIN)) {
+        throw SoundFileError(path, "the file cannot be read");
+    }
     thread_.Reset(CreateThread(nullptr, 0, ThreadMain, this, 0, nullptr));
-    if (!thread_.IsValid()) throw std::runtime_error("");
+    if (!thread_.IsValid()) throw SoundFileError(path, "no decoding thread can be started");
 }
 
 CMP3Decoder::~CMP3Decoder()
@@ -55,7 +61,8 @@ void CMP3Decoder::Seek(double& seconds)
     // it decoded for the old position die with the old generation.
     {
         CLock hold(seekLock_);
-        pendingSeek_ = Mp3SeekOffset(info_, seconds / duration_);
+        // The tag's frame is no sound, whatever its table of contents says.
+        pendingSeek_ = std::max(Mp3SeekOffset(info_, seconds / duration_), info_.firstAudioFrame);
         fifo_.Clear();
     }
     fifo_.SignalNeedData();

@@ -10,8 +10,9 @@
 
 class CMP3Decoder : public CFifoDecoder {
 public:
-    // Throws std::runtime_error (empty message) when the file cannot be
-    // opened or holds no MP3 stream. bufferSeconds 0 means one second.
+    // Throws std::runtime_error naming the file and the reason when the file
+    // cannot be opened or holds no MP3 stream. Decoding starts behind a
+    // Xing/Info frame. bufferSeconds 0 means one second.
     CMP3Decoder(const CString& path, double bufferSeconds);
     ~CMP3Decoder() override;
 

@@ -2,6 +2,7 @@
 
 #include "HandleOwner.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -136,10 +137,15 @@ bool ParseMp3Stream(CMp3StreamInfo& info, HANDLE file)
     info.samplesPerFrame = h.SamplesPerFrame();
     info.frameSize = (info.bitrate * info.samplesPerFrame * 1000 / 8) / info.sampleRate + info.padding;
 
+    info.firstAudioFrame = info.firstFrame;
+
     if (!Move(file, static_cast<LONGLONG>(info.firstFrame) + 4 + h.SideInfoSize(), FILE_BEGIN)) return false;
     BYTE tag[4];
     if (!ReadBytes(file, tag, 4)) return false;
     if (std::memcmp(tag, "Xing", 4) != 0 && std::memcmp(tag, "Info", 4) != 0) return true;
+    // The tag's frame carries no sound: decoding starts behind it. A
+    // free-format frame has no size from its header.
+    if (info.bitrate != 0) info.firstAudioFrame = info.firstFrame + info.frameSize;
     if (!ReadBytes(file, tag, 4)) return false;
     DWORD flags = Be32(tag);
     if (flags & 1) {
@@ -150,6 +156,12 @@ bool ParseMp3Stream(CMp3StreamInfo& info, HANDLE file)
         if (!ReadBytes(file, tag, 4)) return false;
         info.byteCount = Be32(tag);
     }
+    // Every frame takes at least the bytes of the lowest bitrate: a count
+    // the file cannot hold is damage, and the size gives the duration.
+    DWORD lowestBitrate = h.version == VERSION_1 ? BITRATES_V1[h.LayerRow()][1] : BITRATES_V2[h.LayerRow()][1];
+    UINT64 smallestFrame =
+        std::max<UINT64>(1, static_cast<UINT64>(info.samplesPerFrame) * lowestBitrate * 125 / info.sampleRate);
+    if (static_cast<UINT64>(info.frameCount) * smallestFrame > info.fileSize - info.firstFrame) info.frameCount = 0;
     if (flags & 4) {
         BYTE toc[100];
         if (!ReadBytes(file, toc, 100)) return false;

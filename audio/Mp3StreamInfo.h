@@ -15,7 +15,8 @@ struct CMp3StreamInfo {
     DWORD padding = 0;          // of the first frame
     DWORD samplesPerFrame = 0;
     DWORD frameSize = 0;        // bytes of the first frame
-    DWORD frameCount = 0;       // from a Xing/Info tag, else 0
+    DWORD frameCount = 0;       // audio frames from a Xing/Info tag, else 0 (also when the file cannot hold them)
+    DWORD firstAudioFrame = 0;  // file offset of the first frame of sound: behind a Xing/Info frame
     DWORD byteCount = 0;        // from a Xing/Info tag, else 0
     std::vector<DWORD> seekTable; // 100 entries 0..255 and a closing 256, or empty
 };

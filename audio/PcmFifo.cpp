@@ -15,6 +15,7 @@ void CPcmFifo::Allocate(DWORD capacity, DWORD blockAlign)
     bytes_.swap(bytes);
     capacity_ = capacity;
     blockAlign_ = blockAlign;
+    head_ = 0;
     count_ = 0;
 }
 
@@ -34,9 +35,8 @@ DWORD CPcmFifo::Read(void* destination, DWORD frames, const HANDLE* abortHandles
             CLock hold(lock_);
             DWORD n = frames - delivered < count_ ? frames - delivered : count_;
             if (n > 0) {
-                size_t bytes = static_cast<size_t>(n) * blockAlign_;
-                std::memcpy(out + static_cast<size_t>(delivered) * blockAlign_, bytes_.data(), bytes);
-                std::memmove(bytes_.data(), bytes_.data() + bytes, static_cast<size_t>(count_ - n) * blockAlign_);
+                CopyOut(out + static_cast<size_t>(delivered) * blockAlign_, n);
+                head_ = (head_ + n) % capacity_;
                 count_ -= n;
                 delivered += n;
             }
@@ -59,6 +59,7 @@ DWORD CPcmFifo::Read(void* destination, DWORD frames, const HANDLE* abortHandles
 DWORD CPcmFifo::Clear()
 {
     CLock hold(lock_);
+    head_ = 0;
     count_ = 0;
     return ++generation_;
 }
@@ -83,8 +84,7 @@ bool CPcmFifo::Append(const BYTE* frames, DWORD count, DWORD generation, const H
             if (generation != generation_) return false;
             DWORD room = capacity_ - count_;
             DWORD n = count < room ? count : room;
-            std::memcpy(bytes_.data() + static_cast<size_t>(count_) * blockAlign_, frames,
-                        static_cast<size_t>(n) * blockAlign_);
+            CopyIn(frames, n);
             count_ += n;
             frames += static_cast<size_t>(n) * blockAlign_;
             count -= n;
@@ -96,4 +96,26 @@ bool CPcmFifo::Append(const BYTE* frames, DWORD count, DWORD generation, const H
         }
     }
     return true;
+}
+
+void CPcmFifo::CopyOut(BYTE* destination, DWORD frames) const
+{
+    // Up to the end of the buffer, then on from its start.
+    DWORD first = capacity_ - head_ < frames ? capacity_ - head_ : frames;
+    std::memcpy(destination, bytes_.data() + static_cast<size_t>(head_) * blockAlign_,
+                static_cast<size_t>(first) * blockAlign_);
+    std::memcpy(destination + static_cast<size_t>(first) * blockAlign_, bytes_.data(),
+                static_cast<size_t>(frames - first) * blockAlign_);
+}
+
+void CPcmFifo::CopyIn(const BYTE* source, DWORD frames)
+{
+    // A full (or not yet allocated) queue takes nothing.
+    if (frames == 0) return;
+    DWORD tail = (head_ + count_) % capacity_;
+    DWORD first = capacity_ - tail < frames ? capacity_ - tail : frames;
+    std::memcpy(bytes_.data() + static_cast<size_t>(tail) * blockAlign_, source,
+                static_cast<size_t>(first) * blockAlign_);
+    std::memcpy(bytes_.data(), source + static_cast<size_t>(first) * blockAlign_,
+                static_cast<size_t>(frames - first) * blockAlign_);
 }

@@ -1,6 +1,6 @@
 // The bounded PCM queue between a decoder's worker (which appends) and its
 // reader (which takes from the head), with the read contract every decoder
-// shares. Each Clear starts a new generation, so that frames a worker
+// shares. A ring: reading moves the head, never the frames still queued. Each Clear starts a new generation, so that frames a worker
 // decoded for the old position can be told apart and dropped.
 #pragma once
 
@@ -37,11 +37,18 @@ public:
     bool Append(const BYTE* frames, DWORD count, DWORD generation, const HANDLE* stopHandles, DWORD stopCount);
 
 private:
+    // Copy frames at the head out, or at the tail in, across the buffer's end;
+    // the caller holds the lock and has checked the count or the room.
+    void CopyOut(BYTE* destination, DWORD frames) const;
+    void CopyIn(const BYTE* source, DWORD frames);
+
     CCriticalSection lock_;
     CHandleOwner needData_;
     std::vector<BYTE> bytes_;
     DWORD capacity_ = 0;
     DWORD blockAlign_ = 0;
+    // The first queued frame and the number queued; both in frames.
+    DWORD head_ = 0;
     DWORD count_ = 0;
     DWORD generation_ = 0;
 };

@@ -1,9 +1,11 @@
 // IPlaySource: what the player needs of an open sound file, and the factory
 // through which it opens one. The real source is CSoundSource; tests give fakes.
+// Destroying a source may wait for its decoder's thread.
 #pragma once
 
 #include "CString.h"
-#include "IDecoder.h"
+
+#include <windows.h>
 
 #include <functional>
 #include <memory>
@@ -18,8 +20,6 @@ public:
     virtual void Seek(double& seconds) = 0;
     // Up to frames frames into destination[0] and [1]; a short count is the end.
     virtual DWORD Read(DWORD frames, float* const destination[2]) = 0;
-    // The decoder, if any, for the caller to destroy on the render thread.
-    virtual std::unique_ptr<IDecoder> TakeDecoder() = 0;
 };
 
 // Opens the file at path; throws when it cannot be played.

@@ -14,7 +14,7 @@ double PeakToLevel(double peak)
 
 } // namespace
 
-CPlayer::CPlayer(CPlayerServices services) : services_(std::move(services)) {}
+CPlayer::CPlayer(CPlayerServices services) : services_(std::move(services)), preparer_(services_.openSource) {}
 
 CPlayer::~CPlayer()
 {
@@ -25,8 +25,8 @@ CPlayer::~CPlayer()
 void CPlayer::ReleaseOutput()
 {
     if (!output_) return;
-    // Joins the render thread first: its last callback (RS_END) destroys the
-    // retired decoders, and no tick may run while the output goes away.
+    // Joins the render thread first: its last callback (RS_END) hands the
+    // current source to the preparer, and no tick may run while the output goes away.
     output_->Stop();
     output_.reset();
 }
@@ -71,10 +71,12 @@ void CPlayer::Play(const PlayItemPtr& item, double start)
     ClearPeaks();
     paused_ = false;
     loopCount_ = 0;
+    restarting_ = false;
     pendingStart_ = start;
     intervalWaiting_ = false;
     framesToDrain_ = 0;
     pendingFrequency_ = 0;
+    UpdateWishes();
 }
 
 void CPlayer::Stop()
@@ -84,15 +86,18 @@ void CPlayer::Stop()
     currentItem_.reset();
     ClearPeaks();
     paused_ = false;
+    UpdateWishes();
 }
 
 void CPlayer::Seek(double seconds)
 {
     CLock hold(stateLock_);
-    if (source_)
+    if (source_) {
         source_->Seek(seconds);
-    else if (currentItem_)
+    } else if (currentItem_) {
         pendingStart_ = seconds;
+        UpdateWishes();
+    }
 }
 
 double CPlayer::GetPosition()
@@ -137,6 +142,7 @@ void CPlayer::SetPlayList(PlayList list)
 {
     CLock hold(stateLock_);
     playList_.swap(list);
+    UpdateWishes();
 }
 
 bool CPlayer::IsPaused()
@@ -162,6 +168,7 @@ void CPlayer::SetLooping(bool looping)
     CLock hold(stateLock_);
     if (looping != looping_) loopCount_ = 0;
     looping_ = looping;
+    UpdateWishes();
 }
 
 int CPlayer::GetLoopCount()
@@ -207,15 +214,8 @@ void CPlayer::SetNotifyTarget(HWND window, UINT message)
 
 void CPlayer::RetireSource()
 {
-    if (!source_) return;
-    if (std::unique_ptr<IDecoder> decoder = source_->TakeDecoder()) retiredDecoders_.push_back(std::move(decoder));
-    source_.reset();
-}
-
-void CPlayer::CloseSourceHere()
-{
-    if (!source_) return;
-    source_->TakeDecoder();
+    // Destroying a source may wait for its decoder's thread: the preparer does it.
+    preparer_.Retire(std::move(source_));
     source_.reset();
 }
 
@@ -226,28 +226,42 @@ void CPlayer::ClearPeaks()
     rightPeak_ = 0.0;
 }
 
-bool CPlayer::OpenSource(const PlayItemPtr& item)
+CSourcePreparer::State CPlayer::TakeSource(const PlayItemPtr& item)
 {
-    double start = pendingStart_;
+    double start = pendingStart_ > 0.0 ? pendingStart_ : 0.0;
+    std::shared_ptr<CPreparedSource> source;
+    CSourcePreparer::State state = preparer_.Take(item, start, source);
+    return state == CSourcePreparer::READY ? UseSource(std::move(source)) : state;
+}
+
+CSourcePreparer::State CPlayer::UseSource(std::shared_ptr<CPreparedSource> source)
+{
+    source_ = std::move(source);
     pendingStart_ = 0.0;
-    if (!(start > 0.0)) start = 0.0;
-    try {
-        source_ = services_.openSource(item->path);
-    } catch (...) {
-        // Whatever the source throws, the item cannot be played.
-        source_.reset();
-    }
-    if (!source_) return false;
     DWORD rate = source_->GetSampleRate();
-    if (rate == 0) {
-        CloseSourceHere();
-        return false;
-    }
     pendingFrequency_ = output_->GetFrequency() == rate ? 0 : rate;
-    source_->Seek(start);
-    notifyPending_ = true;
+    // A restart is no new item: nothing to report, even once the loop count returns to 0.
+    notifyPending_ = !restarting_;
+    restarting_ = false;
     framesSinceOpen_ = 0;
-    return true;
+    return CSourcePreparer::READY;
+}
+
+void CPlayer::UpdateWishes()
+{
+    std::vector<CSourcePreparer::CWish> wishes;
+    if (currentItem_ && !source_) wishes.push_back({currentItem_, pendingStart_ > 0.0 ? pendingStart_ : 0.0});
+    if (currentItem_ && looping_) {
+        wishes.push_back({currentItem_, 0.0});
+    } else {
+        // Two ahead, so that items shorter than a tick follow each other within it.
+        PlayItemPtr next = currentItem_;
+        for (int i = 0; i < 2 && next; ++i) {
+            next = NextItem(next);
+            if (next) wishes.push_back({next, 0.0});
+        }
+    }
+    preparer_.Want(wishes);
 }
 
 PlayItemPtr CPlayer::NextItem(const PlayItemPtr& item) const
@@ -260,9 +274,10 @@ PlayItemPtr CPlayer::NextItem(const PlayItemPtr& item) const
 
 void CPlayer::SkipCurrentItem()
 {
-    CloseSourceHere();
+    RetireSource();
     currentItem_ = NextItem(currentItem_);
     loopCount_ = 0;
+    restarting_ = false;
 }
 
 bool CPlayer::ApplyPendingFrequency()
@@ -283,8 +298,7 @@ bool CPlayer::IntervalRunning()
 void CPlayer::RenderCallback(float* const* channels, int channelCount, DWORD frames, IAudioOutput::CRenderState state)
 {
     CLock hold(stateLock_);
-    retiredDecoders_.clear();
-    if (state == IAudioOutput::RS_END) CloseSourceHere();
+    if (state == IAudioOutput::RS_END) RetireSource();
     if (state != IAudioOutput::RS_RENDER || channelCount != 2) return;
     if (framesToDrain_ > 0) {
         if (framesToDrain_ > frames) {
@@ -300,6 +314,7 @@ void CPlayer::RenderCallback(float* const* channels, int channelCount, DWORD fra
     }
     if (IntervalRunning() || paused_) return;
     Render(channels, frames);
+    UpdateWishes();
 }
 
 void CPlayer::Render(float* const* channels, DWORD frames)
@@ -308,7 +323,10 @@ void CPlayer::Render(float* const* channels, DWORD frames)
     int emptyPasses = 0;
     while (filled < frames && currentItem_) {
         if (!source_) {
-            if (!OpenSource(currentItem_)) {
+            // Still opening: silence until the preparer is done.
+            CSourcePreparer::State state = TakeSource(currentItem_);
+            if (state == CSourcePreparer::PENDING) break;
+            if (state == CSourcePreparer::FAILED) {
                 SkipCurrentItem();
                 break;
             }
@@ -341,12 +359,21 @@ bool CPlayer::EndItem()
 {
     finishedItem_ = currentItem_;
     endPosition_ = source_->GetPosition();
-    CloseSourceHere();
+    std::shared_ptr<CPreparedSource> rewound = source_->Rewound();
+    RetireSource();
     // An item that gave nothing since it restarted would restart on every
     // tick: it ends as if looping were off.
     bool restart = looping_ && !(loopCount_ > 0 && framesSinceOpen_ == 0);
     if (restart) {
-        if (!OpenSource(currentItem_)) {
+        ++loopCount_;
+        restarting_ = true;
+        CSourcePreparer::State state = TakeSource(currentItem_);
+        // A loop shorter than a tick may restart twice in it: the copy of the
+        // whole sound plays while the next restart is still being prepared.
+        if (state == CSourcePreparer::PENDING && rewound) state = UseSource(std::move(rewound));
+        // Not open yet: the tick renders silence and the next one takes it.
+        if (state == CSourcePreparer::PENDING) return false;
+        if (state == CSourcePreparer::FAILED) {
             currentItem_.reset();
             return false;
         }
@@ -354,20 +381,22 @@ bool CPlayer::EndItem()
             framesToDrain_ = output_->GetBufferFrames();
             return false;
         }
-        // A restart is no new item: nothing to report, even once the loop count returns to 0.
-        notifyPending_ = false;
-        ++loopCount_;
         return true;
     }
     currentItem_ = NextItem(currentItem_);
     loopCount_ = 0;
+    restarting_ = false;
     if (!currentItem_) return false;
     if (interval_ > 0) {
         intervalWaiting_ = true;
         intervalStart_ = services_.now();
     }
-    // A failure here is retried on the next tick, which then skips the item.
-    if (!OpenSource(currentItem_)) return false;
+    CSourcePreparer::State state = TakeSource(currentItem_);
+    if (state == CSourcePreparer::PENDING) return false;
+    if (state == CSourcePreparer::FAILED) {
+        SkipCurrentItem();
+        return false;
+    }
     if (pendingFrequency_ > 0) {
         framesToDrain_ = output_->GetBufferFrames();
         return false;

@@ -1,15 +1,19 @@
 // CPlayer: turns a play list of sound files into one stream on the output.
-// The user-interface thread sets state under the state lock and polls; the
-// output's render thread opens, reads, loops, moves on to the next item and
-// measures the levels in RenderCallback.
-// Lock order: the output's lock, then the state lock, then the meter lock;
-// a decoder's lock inside reads and seeks. The user-interface thread never
-// calls into the output while it holds the state lock.
+// The user-interface thread sets state under the state lock and polls; a
+// preparing thread opens the item to play and the ones to follow ahead and
+// destroys the sources done with; the output's render thread takes prepared
+// sources, reads, loops, moves on to the next item and measures the levels
+// in RenderCallback, never opening, waiting for or destroying a decoder.
+// Lock order: the output's lock, then the state lock, then the preparer's
+// lock or the meter lock; a decoder's lock inside reads and seeks. The
+// user-interface thread never calls into the output while it holds the
+// state lock.
 #pragma once
 
 #include "CriticalSection.h"
 #include "Error.h"
 #include "PlayItem.h"
+#include "PlaySourcePreparer.h"
 #include "PlayerServices.h"
 
 #include <memory>
@@ -33,7 +37,8 @@ public:
     bool Initialize(HWND window, zel::CError& error);
     bool HasOutput() const { return output_ != nullptr; }
 
-    // Plays item from start seconds; the render thread opens it on its next tick.
+    // Plays item from start seconds; the preparing thread opens it at once
+    // and the render thread starts it once it is open.
     void Play(const PlayItemPtr& item, double start);
     void Stop();
     void Seek(double seconds);
@@ -63,14 +68,24 @@ public:
     // item starts; none with an empty window.
     void SetNotifyTarget(HWND window, UINT message);
 
+    // Waits up to milliseconds until the sources wished for are open (or
+    // found unplayable); for tests and benchmarks.
+    bool WaitForPreparation(DWORD milliseconds) { return preparer_.WaitUntilIdle(milliseconds); }
+    DWORD PreparingThreadId() const { return preparer_.ThreadId(); }
+
     // The output's render callback.
     void RenderCallback(float* const* channels, int channelCount, DWORD frames, IAudioOutput::CRenderState state);
 
 private:
     void ReleaseOutput();
     void RetireSource();
-    void CloseSourceHere();
-    bool OpenSource(const PlayItemPtr& item);
+    // Takes the prepared source of item; PENDING leaves no source.
+    CSourcePreparer::State TakeSource(const PlayItemPtr& item);
+    // Makes source the current item's; READY.
+    CSourcePreparer::State UseSource(std::shared_ptr<CPreparedSource> source);
+    // Tells the preparer what to have ready: the current item while it has
+    // no source, and what follows it.
+    void UpdateWishes();
     PlayItemPtr NextItem(const PlayItemPtr& item) const;
     void SkipCurrentItem();
     bool ApplyPendingFrequency();
@@ -85,7 +100,9 @@ private:
     HWND notifyWindow_ = nullptr;
     UINT notifyMessage_ = 0;
     std::unique_ptr<IAudioOutput> output_;
-    std::shared_ptr<IPlaySource> source_;
+    std::shared_ptr<CPreparedSource> source_;
+    // The destructor releases the output first: no tick runs while the preparer goes.
+    CSourcePreparer preparer_;
     PlayList playList_;
     PlayItemPtr currentItem_;
     PlayItemPtr finishedItem_;
@@ -101,10 +118,11 @@ private:
     DWORD framesToDrain_ = 0;
     DWORD pendingFrequency_ = 0;
     bool notifyPending_ = false;
+    // The source to take next restarts the looping item.
+    bool restarting_ = false;
     DWORD framesSinceOpen_ = 0;
     double leftPeak_ = 0.0;
     double rightPeak_ = 0.0;
-    std::vector<std::unique_ptr<IDecoder>> retiredDecoders_;
     CCriticalSection stateLock_;
     CCriticalSection meterLock_;
 };

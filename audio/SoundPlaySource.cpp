@@ -12,7 +12,6 @@ public:
     double GetPosition() const override { return source_.GetPosition(); }
     void Seek(double& seconds) override { source_.Seek(seconds); }
     DWORD Read(DWORD frames, float* const destination[2]) override { return source_.Read(frames, destination); }
-    std::unique_ptr<IDecoder> TakeDecoder() override { return source_.TakeDecoder(); }
 
 private:
     CSoundSource source_;

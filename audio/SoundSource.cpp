@@ -5,21 +5,32 @@
 #include "Path.h"
 #include "SampleConversion.h"
 #include "SoundFileChunks.h"
+#include "SoundFileError.h"
 #include "Text.h"
 
 #include <new>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
 const double PLAYBACK_BUFFER_SECONDS = 0.5;
 
-bool IsPlayableOwnFormat(const WAVEFORMATEX& format, DWORD dataSize)
+// Why the own reader cannot play the format; empty when it can.
+std::string OwnFormatRefusal(const WAVEFORMATEX& format)
 {
     WORD bits = format.wBitsPerSample;
-    return format.nBlockAlign != 0 && dataSize >= format.nBlockAlign &&
-           (format.wFormatTag == WAVE_FORMAT_PCM || format.wFormatTag == WAVE_FORMAT_IEEE_FLOAT) &&
-           format.nChannels != 0 && format.nSamplesPerSec != 0 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    if (format.wFormatTag != WAVE_FORMAT_PCM && format.wFormatTag != WAVE_FORMAT_IEEE_FLOAT) {
+        return FormatTagRefusal(format.wFormatTag);
+    }
+    if (format.wFormatTag == WAVE_FORMAT_IEEE_FLOAT && bits != 32) {
+        return "float samples of " + std::to_string(bits) + " bits cannot be played";
+    }
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32) {
+        return std::to_string(bits) + "-bit samples cannot be played (8, 16, 24 or 32 bits)";
+    }
+    if (format.nSamplesPerSec == 0) return "the sample rate is 0";
+    return std::string();
 }
 
 } // namespace
@@ -29,7 +40,8 @@ CSoundSource::CSoundSource(const CString& path) : path_(path)
     CString extension = zel::LowerCase(zel::ExtractFileExt(path));
     if (extension == L".wav" || extension == L".aif" || extension == L".aiff") {
         file_.Reset(ReadSoundFileChunks(path, format_, dataOffset_, dataSize_, bigEndian_));
-        if (!file_.IsValid() || !IsPlayableOwnFormat(format_, dataSize_)) throw std::exception();
+        std::string refusal = OwnFormatRefusal(format_);
+        if (!refusal.empty()) throw SoundFileError(path, refusal);
     } else if (extension == L".mp3") {
         decoder_ = std::make_unique<CMP3Decoder>(path, PLAYBACK_BUFFER_SECONDS);
     } else {

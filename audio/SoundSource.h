@@ -12,8 +12,9 @@
 
 class CSoundSource {
 public:
-    // Opens the file by its extension (case ignored); throws when the file
-    // cannot be played. Nothing stays open after a throw.
+    // Opens the file by its extension (case ignored); throws
+    // std::runtime_error naming the file and the reason when the file cannot
+    // be played. Nothing stays open after a throw.
     explicit CSoundSource(const CString& path);
     CSoundSource(const CSoundSource&) = delete;
     CSoundSource& operator=(const CSoundSource&) = delete;

@@ -85,7 +85,10 @@ WaveformPtr ComputeMp3(const CWaveformFactory::CParams& request, HANDLE stop)
     format.nAvgBytesPerSec = info.sampleRate * channels;
 
     ULONGLONG limit = ~0ULL;
-    ULONGLONG reserve = static_cast<ULONGLONG>(format.nAvgBytesPerSec * Mp3Duration(info));
+    // A second more than the header's length: the codec's delay and padding
+    // make the decoding a little longer, and growing past the reservation
+    // would hold the old and the new array at once.
+    ULONGLONG reserve = static_cast<ULONGLONG>(format.nAvgBytesPerSec * (Mp3Duration(info) + 1.0));
     if (request.seconds > 0) {
         limit = static_cast<ULONGLONG>(request.seconds * format.nAvgBytesPerSec) / channels * channels;
         reserve = limit;

@@ -1,5 +1,9 @@
 #include "WaveformFactory.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -79,6 +83,24 @@ public:
     template <typename Reader>
     void Run(DWORD width)
     {
+        RunSpans([&](const BYTE* start, ULONGLONG frames, int low[2], int high[2]) {
+            for (int c = 0; c < waveform_.channels; ++c) Scan<Reader>(start + c * width, frames, low[c], high[c]);
+        });
+    }
+
+    // 16-bit little-endian samples packed without gaps (one or two channels),
+    // the common case, compared eight at a time.
+    void RunPacked16()
+    {
+        RunSpans([&](const BYTE* start, ULONGLONG frames, int low[2], int high[2]) {
+            ScanPacked16(start, frames * waveform_.channels, waveform_.channels, low, high);
+        });
+    }
+
+private:
+    template <typename SpanScan>
+    void RunSpans(SpanScan scan)
+    {
         const int channels = waveform_.channels;
         signed char* minimum[2] = {waveform_.minimum[0].get(), channels > 1 ? waveform_.minimum[1].get() : nullptr};
         signed char* maximum[2] = {waveform_.maximum[0].get(), channels > 1 ? waveform_.maximum[1].get() : nullptr};
@@ -87,16 +109,55 @@ public:
             // Every 64 points, so that a long file is abandoned within a fraction of its pass.
             if (j % 64 == 0 && request_.ShouldEnd(stop_)) throw std::runtime_error("");
             Span span = SpanOf(j);
+            int low[2] = {0, 0};
+            int high[2] = {0, 0};
+            if (span.frames > 0) scan(data_ + span.start, span.frames, low, high);
             for (int c = 0; c < channels; ++c) {
-                int low = 0, high = 0;
-                if (span.frames > 0) Scan<Reader>(data_ + span.start + c * width, span.frames, low, high);
-                minimum[c][j] = static_cast<signed char>(low);
-                maximum[c][j] = static_cast<signed char>(high);
+                minimum[c][j] = static_cast<signed char>(low[c]);
+                maximum[c][j] = static_cast<signed char>(high[c]);
             }
         }
     }
 
-private:
+    static void ScanPacked16(const BYTE* p, ULONGLONG samples, int channels, int low[2], int high[2])
+    {
+        SHORT lowest[2] = {32767, 32767};
+        SHORT highest[2] = {-32768, -32768};
+        ULONGLONG i = 0;
+#ifdef __SSE2__
+        if (samples >= 8) {
+            __m128i lo = _mm_set1_epi16(32767);
+            __m128i hi = _mm_set1_epi16(-32768);
+            for (; i + 8 <= samples; i += 8) {
+                __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i));
+                lo = _mm_min_epi16(lo, v);
+                hi = _mm_max_epi16(hi, v);
+            }
+            SHORT los[8];
+            SHORT his[8];
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(los), lo);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(his), hi);
+            // Lanes alternate left and right (all left for one channel).
+            for (int k = 0; k < 8; ++k) {
+                int c = channels == 2 ? (k & 1) : 0;
+                lowest[c] = std::min(lowest[c], los[k]);
+                highest[c] = std::max(highest[c], his[k]);
+            }
+        }
+#endif
+        for (; i < samples; ++i) {
+            SHORT v;
+            std::memcpy(&v, p + 2 * i, 2);
+            int c = channels == 2 ? static_cast<int>(i & 1) : 0;
+            lowest[c] = std::min(lowest[c], v);
+            highest[c] = std::max(highest[c], v);
+        }
+        for (int c = 0; c < channels; ++c) {
+            low[c] = lowest[c] >> 8;
+            high[c] = highest[c] >> 8;
+        }
+    }
+
     Span SpanOf(int j) const
     {
         const ULONGLONG points = static_cast<ULONGLONG>(waveform_.points);
@@ -161,6 +222,9 @@ WaveformPtr CWaveformFactory::ComputePeaks(const BYTE* data, ULONGLONG bytes, co
         scan.Run<NoRow>(width);
     } else if (tag == WAVE_FORMAT_PCM && bits == 8) {
         bigEndian ? scan.Run<S8>(width) : scan.Run<U8>(width);
+    } else if (tag == WAVE_FORMAT_PCM && bits == 16 && !bigEndian && format.nChannels <= 2 &&
+               format.nBlockAlign == 2 * channels) {
+        scan.RunPacked16();
     } else if (tag == WAVE_FORMAT_PCM && bits == 16) {
         bigEndian ? scan.Run<S16Be>(width) : scan.Run<S16Le>(width);
     } else if (tag == WAVE_FORMAT_PCM && bits == 24) {

@@ -41,6 +41,10 @@ add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FR
 option(KORVID_RUN_TESTS "Register the test programs with ctest (run through Wine)" ON)
 if(KORVID_RUN_TESTS)
   set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/scripts/wine-run.sh")
+  # The runner refuses what is not a Windows program (Wine would report 0
+  # whatever it returned) and still runs one that is.
+  add_test(NAME wine_run_refuses_other_programs
+    COMMAND bash "${CMAKE_SOURCE_DIR}/scripts/tests/wine-run-refuses.sh" $<TARGET_FILE:text_table_dump>)
 endif()
 
 # korvid_add_test(<name> SOURCES ... LIBS ...): one test program per subsystem,

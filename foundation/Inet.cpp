@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -24,13 +25,6 @@ void SetTimeouts(HINTERNET handle)
     DWORD limit = kWaitMilliseconds;
     for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
         InternetSetOptionW(handle, option, &limit, sizeof limit);
-}
-
-HINTERNET Take(HINTERNET& slot)
-{
-    HINTERNET handle = slot;
-    slot = nullptr;
-    return handle;
 }
 
 } // namespace
@@ -56,56 +50,55 @@ bool CInet::Get(const std::string& requestUrl, HANDLE cancel)
     if (!InternetCrackUrlA(url.c_str(), 0, 0, &parts)) return false;
     // Only the web's two schemes, in any letter case; anything else is refused before any traffic.
     if (_stricmp(scheme, "https") == 0) {
-        secure_ = true;
+        job_.secure = true;
     } else if (_stricmp(scheme, "http") == 0) {
-        secure_ = false;
+        job_.secure = false;
     } else {
         return false;
     }
-    host_ = host;
-    object_ = std::string(path) + extra;
-    port_ = parts.nPort ? parts.nPort : (secure_ ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT);
+    job_.host = host;
+    job_.object = std::string(path) + extra;
+    job_.port = parts.nPort ? parts.nPort : (job_.secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT);
 
     DWORD state = 0;
     if (!InternetGetConnectedState(&state, 0)) return false;
-    session_ = InternetOpenW(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-    if (!session_) return false;
-    // Closing handles does not end a blocked send under Wine, so WinInet's own
-    // limits bound the worker, and with it the join below.
-    SetTimeouts(session_);
+    session_.Reset(InternetOpenW(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    if (!session_.IsValid()) return false;
+    // Closing a handle that another thread may be about to use could close
+    // one that WinInet has handed out again meanwhile, and under Wine it does
+    // not end a blocked send anyway. So the caller closes nothing while the
+    // worker runs: WinInet's own limits bound each of the worker's steps, and
+    // with them the join below.
+    SetTimeouts(session_.Get());
+    job_.session = session_.Get();
 
     abandoned_ = false;
     bool result = false;
-    HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ThreadProc, this, 0, nullptr));
-    if (thread) {
-        HANDLE waits[] = {cancel, thread};
+    CHandleOwner thread(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ThreadProc, this, 0, nullptr)));
+    if (thread.IsValid()) {
+        HANDLE waits[] = {cancel, thread.Get()};
         DWORD wait = WaitForMultipleObjects(2, waits, FALSE, kWaitMilliseconds);
-        if (wait == WAIT_OBJECT_0 + 1 && request_) result = ReadBody(cancel);
+        if (wait == WAIT_OBJECT_0 + 1 && request_.IsValid()) result = ReadBody(cancel);
         if (wait == WAIT_TIMEOUT) timedOut = true;
-    }
-
-    {
-        CLock lock(lock_);
         abandoned_ = true;
+        WaitForSingleObject(thread.Get(), INFINITE);
     }
-    CloseRequest();
-    InternetCloseHandle(Take(session_));
-    if (thread) {
-        WaitForSingleObject(thread, INFINITE);
-        CloseHandle(thread);
-    }
+    request_.Reset();
+    connection_.Reset();
+    session_.Reset();
+    job_.session = nullptr;
     return result;
 }
 
 bool CInet::ReadBody(HANDLE cancel)
 {
     DWORD size = sizeof httpStatus;
-    HttpQueryInfoW(request_, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &httpStatus, &size, nullptr);
+    HttpQueryInfoW(request_.Get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &httpStatus, &size, nullptr);
     try {
         char chunk[kChunkSize];
         for (;;) {
             DWORD read = 0;
-            if (!InternetReadFile(request_, chunk, sizeof chunk, &read) || IsSignalled(cancel)) return false;
+            if (!InternetReadFile(request_.Get(), chunk, sizeof chunk, &read) || IsSignalled(cancel)) return false;
             if (read == 0) return true;
             if (read > maxResponseSize - response.size()) return false;
             response.append(chunk, read);
@@ -118,44 +111,27 @@ bool CInet::ReadBody(HANDLE cancel)
 unsigned __stdcall CInet::ThreadProc(void* self)
 {
     try {
-        static_cast<CInet*>(self)->SendRequest();
+        auto* inet = static_cast<CInet*>(self);
+        inet->SendRequest(inet->job_);
     } catch (...) {
         // The caller sees no request handle and fails the transfer.
     }
     return 0;
 }
 
-void CInet::SendRequest()
+void CInet::SendRequest(Job job)
 {
-    HINTERNET connection = InternetConnectA(session_, host_.c_str(), port_, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
-    if (!Keep(connection_, connection)) return;
+    if (abandoned_) return;
+    CInternetHandle connection(
+        InternetConnectA(job.session, job.host.c_str(), job.port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+    if (!connection.IsValid() || abandoned_) return;
     DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_RESYNCHRONIZE;
-    if (secure_) flags |= INTERNET_FLAG_SECURE;
-    HINTERNET request = HttpOpenRequestA(connection, "GET", object_.c_str(), "HTTP/1.0", "", nullptr, flags, 0);
-    if (request) SetTimeouts(request);
-    if (!Keep(request_, request) || !HttpSendRequestW(request, nullptr, 0, nullptr, 0)) CloseRequest();
-}
-
-bool CInet::Keep(HINTERNET& slot, HINTERNET handle)
-{
-    if (!handle) return false;
-    CLock lock(lock_);
-    if (abandoned_) {
-        InternetCloseHandle(handle);
-        return false;
-    }
-    slot = handle;
-    return true;
-}
-
-void CInet::CloseRequest()
-{
-    HINTERNET request, connection;
-    {
-        CLock lock(lock_);
-        request = Take(request_);
-        connection = Take(connection_);
-    }
-    if (request) InternetCloseHandle(request);
-    if (connection) InternetCloseHandle(connection);
+    if (job.secure) flags |= INTERNET_FLAG_SECURE;
+    CInternetHandle request(
+        HttpOpenRequestA(connection.Get(), "GET", job.object.c_str(), "HTTP/1.0", "", nullptr, flags, 0));
+    if (!request.IsValid() || abandoned_) return;
+    SetTimeouts(request.Get());
+    if (!HttpSendRequestW(request.Get(), nullptr, 0, nullptr, 0)) return;
+    connection_ = std::move(connection);
+    request_ = std::move(request);
 }

@@ -3,14 +3,22 @@
 // through the caller's cancel event. Used from background threads only.
 #pragma once
 
-#include "CriticalSection.h"
+#include "HandleOwner.h"
 
 #include <windows.h>
 
 #include <wininet.h>
 
+#include <atomic>
 #include <cstddef>
 #include <string>
+
+struct CInternetHandleTraits {
+    using Handle = HINTERNET;
+    static bool IsValid(HINTERNET handle) { return handle != nullptr; }
+    static void Close(HINTERNET handle) { ::InternetCloseHandle(handle); }
+};
+using CInternetHandle = CHandleOwnerT<CInternetHandleTraits>;
 
 class CInet {
 public:
@@ -33,25 +41,26 @@ public:
     size_t maxResponseSize = 32 * 1024 * 1024;
 
 private:
+    // What the worker works from, fixed before it starts; the worker takes its
+    // own copy and never reads a member that the caller changes.
+    struct Job {
+        HINTERNET session = nullptr;
+        std::string host;
+        std::string object;
+        INTERNET_PORT port = 0;
+        bool secure = false;
+    };
+
     static unsigned __stdcall ThreadProc(void* self);
-    void SendRequest();
-    // Keeps a handle the worker just opened, or closes it when the caller has
-    // given up on the transfer.
-    bool Keep(HINTERNET& slot, HINTERNET handle);
-    // Closes the connection and request handles; each is taken under the lock,
-    // so whichever thread comes first closes it, once.
-    void CloseRequest();
+    void SendRequest(Job job);
     bool ReadBody(HANDLE cancel);
 
-    // The parts of url, split before any traffic.
-    std::string host_;
-    std::string object_;
-    INTERNET_PORT port_ = 0;
-    bool secure_ = false;
-
-    HINTERNET session_ = nullptr;
-    HINTERNET connection_ = nullptr;
-    HINTERNET request_ = nullptr;
-    bool abandoned_ = false;
-    CCriticalSection lock_;
+    Job job_;
+    CInternetHandle session_;
+    // Set by the worker once its request is sent; the caller touches them only
+    // after the worker has ended, so each is closed once, by its owner.
+    CInternetHandle connection_;
+    CInternetHandle request_;
+    // The caller has given up: the worker stops before its next step.
+    std::atomic<bool> abandoned_{false};
 };

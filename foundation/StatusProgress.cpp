@@ -57,21 +57,22 @@ void CStatusProgress::Fail(const CString& text)
 
 bool CStatusProgress::StartWorker(unsigned(__stdcall* main)(void*), void* argument)
 {
-    m_thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, main, argument, 0, nullptr));
-    return m_thread != nullptr;
+    m_thread.Reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, main, argument, 0, nullptr)));
+    return m_thread.IsValid();
 }
 
 bool CStatusProgress::IsWorkerRunning() const
 {
-    return m_thread && ::WaitForSingleObject(m_thread, 0) == WAIT_TIMEOUT;
+    return m_thread.IsValid() && ::WaitForSingleObject(m_thread.Get(), 0) == WAIT_TIMEOUT;
 }
 
 void CStatusProgress::JoinWorker()
 {
-    if (!m_thread) return;
+    if (!m_thread.IsValid()) return;
     bool quit = false;
     WPARAM exitCode = 0;
-    while (::MsgWaitForMultipleObjects(1, &m_thread, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+    HANDLE thread = m_thread.Get();
+    while (::MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
         MSG message;
         while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
@@ -83,8 +84,7 @@ void CStatusProgress::JoinWorker()
             ::DispatchMessageW(&message);
         }
     }
-    ::CloseHandle(m_thread);
-    m_thread = nullptr;
+    m_thread.Reset();
     // The quit request belongs to the loop that waits further out.
     if (quit) ::PostQuitMessage(static_cast<int>(exitCode));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CriticalSection.h"
+#include "HandleOwner.h"
 #include "ThreadProgress.h"
 
 #include <atomic>
@@ -43,5 +44,5 @@ private:
     CString m_statusText;
     // Written by the user-interface thread, polled by the worker.
     std::atomic<bool> m_cancelRequested{false};
-    HANDLE m_thread = nullptr;
+    CHandleOwner m_thread;
 };

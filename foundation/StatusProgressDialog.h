@@ -5,12 +5,11 @@
 #pragma once
 
 #include "CDialogImpl.h"
+#include "ComInitializer.h"
 #include "StatusProgress.h"
 #include "WindowUtil.h"
 
 #include <boost/function.hpp>
-
-#include <objbase.h>
 
 template <class T>
 class CStatusProgressDialog : public ATL::CDialogImpl<CStatusProgressDialog<T>>, public CStatusProgress {
@@ -102,14 +101,13 @@ private:
     static unsigned __stdcall WorkerMain(void* argument)
     {
         auto* self = static_cast<CStatusProgressDialog*>(argument);
-        HRESULT com = ::CoInitialize(nullptr);
+        CComInitializer com;
         try {
             self->m_result = self->m_job();
         } catch (...) {
             // A job should catch its own exceptions; none may end the thread.
             self->Fail(L"An unexpected exception occurred.");
         }
-        if (SUCCEEDED(com)) ::CoUninitialize();
         return 0;
     }
 

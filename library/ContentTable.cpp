@@ -1,19 +1,10 @@
 #include "ContentTable.h"
 
 #include "CatalogueRecord.h"
+#include "SoundFileProperties.h"
 #include "StorageCatch.h"
 
-#include <algorithm>
-#include <cwctype>
-
 namespace {
-
-// The store's sound ids are exactly 10 letters or digits.
-bool IsStoreSoundId(const CString& text)
-{
-    return text.GetLength() == 10 &&
-           std::all_of(text.str().begin(), text.str().end(), [](wchar_t ch) { return ch < 128 && std::iswalnum(ch); });
-}
 
 template <class T>
 boost::optional<T> IfSet(bool present, const T& value)

@@ -6,7 +6,9 @@
 
 CDataBase::~CDataBase()
 {
-    if (handle_) sqlite3_close(handle_);
+    // Nothing can report from here (an owner that must know calls Close): a
+    // connection whose statements are still alive ends with the last of them.
+    if (handle_) sqlite3_close_v2(handle_);
 }
 
 bool CDataBase::Open(const CString& path, zel::CError& errors)
@@ -23,6 +25,14 @@ bool CDataBase::Open(const CString& path, zel::CError& errors)
     });
     if (connection) sqlite3_close(connection);
     return opened;
+}
+
+bool CDataBase::Close(zel::CError& errors)
+{
+    return RunStorageStep(errors, L"Error while closing database.", [&] {
+        if (handle_ && sqlite3_close(handle_) != SQLITE_OK) ThrowConnectionError(handle_);
+        handle_ = nullptr;
+    });
 }
 
 namespace {

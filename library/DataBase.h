@@ -64,6 +64,9 @@ public:
 
     // Opens or creates the file and marks it hidden; refused when already open.
     bool Open(const CString& path, zel::CError& errors);
+    // Closes the connection. Refused, with SQLite's reason, while statements
+    // of it are still alive; the connection then stays open.
+    bool Close(zel::CError& errors);
     bool BeginTransaction(zel::CError& errors);
     bool CommitTransaction(zel::CError& errors);
     bool RollbackTransaction(zel::CError& errors);
@@ -80,6 +83,10 @@ public:
     // Any number of ids: the statement is cut into chunks that SQLite accepts,
     // all inside the caller's transaction.
     static bool DeleteContents(const std::set<int64_t>& ids, zel::CError& errors, CDataBase& database);
+    // Whether a table of the earlier per-folder layout exists ("contents2_"
+    // or "contents" followed by a folder id); a failed query is a failure,
+    // never "not found".
+    static bool FindOldContentTables(CDataBase& database, bool& found, zel::CError& errors);
 
     // T_BOOKMARK
     static SQLiteStmtPtr PrepareBookmarkInsert(CDataBase& database, zel::CError& errors);

@@ -1,12 +1,12 @@
 #include "ListItem.h"
 
+#include "DecimalText.h"
 #include "Path.h"
 #include "Text.h"
 #include "TextTable.h"
 
 #include <atomic>
 #include <cwchar>
-#include <cwctype>
 
 namespace {
 
@@ -65,27 +65,6 @@ CString UserOrCatalogue(const CListItem& item, const CString& own, CString CList
     if (auto sample = item.GetSampleParams()) text = (*sample).*sampleField;
     if (auto music = item.GetMusicParams()) text = (*music).*musicField;
     return text;
-}
-
-// A decimal number and nothing else: optional sign, digits, optional fraction.
-bool ParseDecimal(const CString& text, double& value)
-{
-    const std::wstring& s = text.str();
-    size_t i = (!s.empty() && (s[0] == L'+' || s[0] == L'-')) ? 1 : 0;
-    size_t digits = 0;
-    bool point = false;
-    for (; i < s.size(); ++i) {
-        if (std::iswdigit(s[i]) && s[i] < 0x80) {
-            ++digits;
-        } else if (s[i] == L'.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    if (digits == 0) return false;
-    value = std::wcstod(s.c_str(), nullptr);
-    return true;
 }
 
 } // namespace

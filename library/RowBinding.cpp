@@ -91,7 +91,9 @@ CString MakeUpdateSql(const wchar_t* table, const CColumnDef* columns, int first
 
 void DeleteByIdList(CDataBase& database, const CString& head, const wchar_t* tail, const std::vector<int64_t>& ids)
 {
-    // Far below SQLite's default limit of 1 000 000 bytes per statement.
+    // At most about 42 000 bytes per statement: far below SQLite's default
+    // limit (1 000 000 000 bytes), and within a connection's limit lowered to
+    // anything above that.
     const size_t chunk = 2000;
     for (size_t first = 0; first < ids.size(); first += chunk) {
         std::wstring sql = head.str();

@@ -1,6 +1,7 @@
 #include "SoundFileChunks.h"
 
 #include "HandleOwner.h"
+#include "SoundFileError.h"
 
 #include <cmath>
 #include <cstring>
@@ -16,22 +17,36 @@ const DWORD MAX_TAG_TEXT = 1024;
 const BYTE SUBTYPE_PCM[16] = {0x01, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
 const BYTE SUBTYPE_FLOAT[16] = {0x03, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
 
-[[noreturn]] void Fail()
+// The limits a format must keep: what a decoder here can play.
+const unsigned MAX_BITS = 32;
+const unsigned MAX_CHANNELS = 64;
+const DWORD MAX_SAMPLE_RATE = 768000;
+
+// Failures inside the walk carry the reason; ReadSoundFileChunks adds the file.
+[[noreturn]] void Fail(const std::string& reason)
 {
-    throw std::runtime_error("");
+    throw std::runtime_error(reason);
+}
+
+std::string IdText(const BYTE* id)
+{
+    std::string text;
+    for (int i = 0; i < 4; ++i) text += (id[i] >= 0x20 && id[i] < 0x7F) ? static_cast<char>(id[i]) : '?';
+    return "\"" + text + "\"";
 }
 
 void SeekTo(HANDLE file, UINT64 position)
 {
     LARGE_INTEGER to;
     to.QuadPart = static_cast<LONGLONG>(position);
-    if (!SetFilePointerEx(file, to, nullptr, FILE_BEGIN)) Fail();
+    if (!SetFilePointerEx(file, to, nullptr, FILE_BEGIN)) Fail("the file cannot be read");
 }
 
 void ReadExact(HANDLE file, void* buffer, DWORD size)
 {
     DWORD got = 0;
-    if (!ReadFile(file, buffer, size, &got, nullptr) || got != size) Fail();
+    if (!ReadFile(file, buffer, size, &got, nullptr)) Fail("the file cannot be read");
+    if (got != size) Fail("the file is cut short");
 }
 
 WORD Le16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
@@ -80,26 +95,26 @@ struct Walk {
 
     void SetDataOffset(UINT64 offset)
     {
-        if (offset > 0xFFFFFFFFull) Fail();
+        if (offset > 0xFFFFFFFFull) Fail("the samples start beyond 4 GB");
         dataOffset = static_cast<DWORD>(offset);
         dataSeen = true;
     }
 
     void RiffFormat(DWORD size)
     {
-        if (size < 16) Fail();
+        if (size < 16) Fail("the format chunk is too short");
         BYTE body[40];
         ReadExact(file, body, 16);
         WORD tag = Le16(body);
         if (tag == WAVE_FORMAT_EXTENSIBLE) {
-            if (size < 40) Fail();
+            if (size < 40) Fail("the extensible format chunk is too short");
             ReadExact(file, body + 16, 24);
             if (std::memcmp(body + 24, SUBTYPE_PCM, 16) == 0) {
                 tag = WAVE_FORMAT_PCM;
             } else if (std::memcmp(body + 24, SUBTYPE_FLOAT, 16) == 0) {
                 tag = WAVE_FORMAT_IEEE_FLOAT;
             } else {
-                Fail();
+                Fail("the extensible format is neither PCM nor float");
             }
         }
         format.wFormatTag = tag;
@@ -113,7 +128,7 @@ struct Walk {
 
     void Acid(DWORD size)
     {
-        if (size < 24) Fail();
+        if (size < 24) Fail("the acid chunk is too short");
         BYTE body[24];
         ReadExact(file, body, 24);
         int key = RootKeyFromNote(Le16(body + 4), true);
@@ -126,7 +141,7 @@ struct Walk {
 
     void List(DWORD size)
     {
-        if (size < 4) Fail();
+        if (size < 4) Fail("the LIST chunk is too short");
         BYTE type[4];
         ReadExact(file, type, 4);
         if (!IsId(type, "INFO")) return;
@@ -143,7 +158,7 @@ struct Walk {
             }
             LARGE_INTEGER skip;
             skip.QuadPart = subSize;
-            if (!SetFilePointerEx(file, skip, nullptr, FILE_CURRENT)) Fail();
+            if (!SetFilePointerEx(file, skip, nullptr, FILE_CURRENT)) Fail("the file cannot be read");
             remaining -= subSize;
             if ((subSize & 1) && remaining > 0) {
                 BYTE pad;
@@ -152,7 +167,7 @@ struct Walk {
                     --remaining;
                 } else {
                     skip.QuadPart = -1;
-                    if (!SetFilePointerEx(file, skip, nullptr, FILE_CURRENT)) Fail();
+                    if (!SetFilePointerEx(file, skip, nullptr, FILE_CURRENT)) Fail("the file cannot be read");
                 }
             }
         }
@@ -160,14 +175,14 @@ struct Walk {
 
     void SoundId(DWORD size)
     {
-        if (size > MAX_TAG_TEXT) Fail();
+        if (size > MAX_TAG_TEXT) Fail("the SND_ chunk is too long");
         tags->soundId = ReadText(file, size);
     }
 
     void Common(DWORD size, bool aifc)
     {
         DWORD need = aifc ? 23 : 18;
-        if (size < need) Fail();
+        if (size < need) Fail("the COMM chunk is too short");
         BYTE body[23];
         ReadExact(file, body, need);
         WORD tag = WAVE_FORMAT_PCM;
@@ -178,7 +193,7 @@ struct Walk {
             } else if (IsId(type, "fl32") || IsId(type, "FL32") || IsId(type, "fl64")) {
                 tag = WAVE_FORMAT_IEEE_FLOAT;
             } else {
-                Fail();
+                Fail("the AIFC compression " + IdText(type) + " is not supported");
             }
         }
         format.wFormatTag = tag;
@@ -190,7 +205,7 @@ struct Walk {
 
     void Basc(DWORD size)
     {
-        if (size < 15) Fail();
+        if (size < 15) Fail("the basc chunk is too short");
         BYTE body[15];
         ReadExact(file, body, 15);
         int key = RootKeyFromNote(Be16(body + 8), false);
@@ -229,7 +244,7 @@ struct Walk {
             Common(size, aifc);
         } else if (IsId(id, "SSND")) {
             // The offset and block-size fields open the body.
-            if (size < 8) Fail();
+            if (size < 8) Fail("the SSND chunk is too short");
             SetDataOffset(start + 16);
             dataSize = size - 8;
             return true;
@@ -262,15 +277,16 @@ double ExtendedToDouble(const BYTE bytes[10])
     return negative ? -value : value;
 }
 
-HANDLE ReadSoundFileChunks(const wchar_t* path, WAVEFORMATEX& format, DWORD& dataOffset, DWORD& dataSize,
-                           int& bigEndian, CSoundFileTags* tags)
+namespace {
+
+HANDLE WalkChunks(const wchar_t* path, WAVEFORMATEX& format, DWORD& dataOffset, DWORD& dataSize, int& bigEndian,
+                  CSoundFileTags* tags)
 {
-    if (tags) *tags = CSoundFileTags();
     CHandleOwner file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid()) Fail();
+    if (!file.IsValid()) Fail("the file cannot be opened");
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.Get(), &size)) Fail();
+    if (!GetFileSizeEx(file.Get(), &size)) Fail("the file cannot be read");
     UINT64 fileSize = static_cast<UINT64>(size.QuadPart);
 
     BYTE header[12];
@@ -280,15 +296,15 @@ HANDLE ReadSoundFileChunks(const wchar_t* path, WAVEFORMATEX& format, DWORD& dat
     UINT64 containerSize;
     if (riff) {
         bigEndian = 0;
-        if (!IsId(header + 8, "WAVE")) Fail();
+        if (!IsId(header + 8, "WAVE")) Fail("the RIFF file is no WAVE file");
         containerSize = Le32(header + 4);
     } else if (IsId(header, "FORM")) {
         bigEndian = 1;
         aifc = IsId(header + 8, "AIFC");
-        if (!aifc && !IsId(header + 8, "AIFF")) Fail();
+        if (!aifc && !IsId(header + 8, "AIFF")) Fail("the FORM file is no AIFF file");
         containerSize = Be32(header + 4);
     } else {
-        Fail();
+        Fail("the file is no WAVE or AIFF file");
     }
 
     Walk walk{file.Get(), fileSize, tags, format, dataOffset, dataSize};
@@ -299,7 +315,7 @@ HANDLE ReadSoundFileChunks(const wchar_t* path, WAVEFORMATEX& format, DWORD& dat
         ReadExact(file.Get(), chunk, 8);
         DWORD bodySize = riff ? Le32(chunk + 4) : Be32(chunk + 4);
         UINT64 end = position + 8 + bodySize;
-        if (end > fileSize) Fail();
+        if (end > fileSize) Fail("the chunk " + IdText(chunk) + " runs past the end of the file");
         bool wasData = walk.Chunk(chunk, bodySize, position, riff, aifc);
         if (!tags && wasData) break;
         if (walk.formatSeen && walk.dataSeen && position >= containerSize + 8) break;
@@ -311,22 +327,50 @@ HANDLE ReadSoundFileChunks(const wchar_t* path, WAVEFORMATEX& format, DWORD& dat
         }
         position = end;
     }
-    if (!walk.formatSeen || !walk.dataSeen) Fail();
+    if (!walk.formatSeen) Fail("the file has no format chunk");
+    if (!walk.dataSeen) Fail("the file has no sample data");
 
-    // Samples of 12 or 20 bits take whole bytes; both values must fit the record.
-    UINT64 blockAlign = static_cast<UINT64>(format.nChannels) * ((format.wBitsPerSample + 7u) / 8u);
-    UINT64 bytesPerSecond = static_cast<UINT64>(format.nSamplesPerSec) * blockAlign;
-    if (blockAlign == 0 || blockAlign > 0xFFFF || bytesPerSecond > 0xFFFFFFFFull) Fail();
+    // What no decoder here plays is damage, not a property.
+    if (format.nChannels < 1 || format.nChannels > MAX_CHANNELS) {
+        Fail(std::to_string(format.nChannels) + " channels are outside 1.." + std::to_string(MAX_CHANNELS));
+    }
+    if (format.wBitsPerSample < 1 || format.wBitsPerSample > MAX_BITS) {
+        // Compressed formats often leave the field 0: say what they are.
+        if (format.wFormatTag != WAVE_FORMAT_PCM && format.wFormatTag != WAVE_FORMAT_IEEE_FLOAT) {
+            Fail(FormatTagRefusal(format.wFormatTag));
+        }
+        Fail(std::to_string(format.wBitsPerSample) + "-bit samples are outside 1.." + std::to_string(MAX_BITS));
+    }
+    if (format.nSamplesPerSec > MAX_SAMPLE_RATE) {
+        Fail("the sample rate " + std::to_string(format.nSamplesPerSec) + " Hz is above " +
+             std::to_string(MAX_SAMPLE_RATE));
+    }
+    // Samples of 12 or 20 bits take whole bytes; within the limits both
+    // values fit the record.
+    DWORD blockAlign = format.nChannels * ((format.wBitsPerSample + 7u) / 8u);
     format.nBlockAlign = static_cast<WORD>(blockAlign);
-    format.nAvgBytesPerSec = static_cast<DWORD>(bytesPerSecond);
-    dataSize -= static_cast<DWORD>(dataSize % blockAlign);
-    if (dataSize == 0) Fail();
-    if (static_cast<UINT64>(dataOffset) + dataSize > fileSize) Fail();
+    format.nAvgBytesPerSec = format.nSamplesPerSec * blockAlign;
+    dataSize -= dataSize % blockAlign;
+    if (dataSize == 0) Fail("the sample data holds no whole frame");
+    if (static_cast<UINT64>(dataOffset) + dataSize > fileSize) Fail("the sample data runs past the end of the file");
 
     HANDLE duplicate = nullptr;
     if (!DuplicateHandle(GetCurrentProcess(), file.Get(), GetCurrentProcess(), &duplicate, 0, FALSE,
                          DUPLICATE_SAME_ACCESS)) {
-        Fail();
+        Fail("the file cannot be read");
     }
     return duplicate;
+}
+
+} // namespace
+
+HANDLE ReadSoundFileChunks(const wchar_t* path, WAVEFORMATEX& format, DWORD& dataOffset, DWORD& dataSize,
+                           int& bigEndian, CSoundFileTags* tags)
+{
+    if (tags) *tags = CSoundFileTags();
+    try {
+        return WalkChunks(path, format, dataOffset, dataSize, bigEndian, tags);
+    } catch (const std::runtime_error& e) {
+        throw SoundFileError(path, e.what());
+    }
 }

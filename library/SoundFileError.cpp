@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 std::runtime_error SoundFileError(const wchar_t* path, const std::string& reason)
 {
     std::string name;
@@ -12,4 +14,11 @@ std::runtime_error SoundFileError(const wchar_t* path, const std::string& reason
         name.resize(static_cast<size_t>(size - 1));
     }
     return std::runtime_error(name + ": " + reason);
+}
+
+std::string FormatTagRefusal(unsigned tag)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "the format tag 0x%04X is neither PCM nor float", tag & 0xFFFF);
+    return text;
 }

@@ -6,3 +6,6 @@
 #include <string>
 
 std::runtime_error SoundFileError(const wchar_t* path, const std::string& reason);
+
+// The reason given for a WAVE format tag that is neither PCM nor float.
+std::string FormatTagRefusal(unsigned tag);

@@ -161,7 +161,9 @@ bool ReadFlacStreamInfo(const wchar_t* path, CStreamHeader& header)
     unsigned long long total = (static_cast<unsigned long long>(info[13] & 0x0F) << 32) |
                                (static_cast<unsigned long long>(info[14]) << 24) | (info[15] << 16) |
                                (info[16] << 8) | info[17];
-    if (rate < 1 || rate > MAX_STREAM_SAMPLE_RATE) file.Fail(Range("FLAC sample rate", rate, 1, MAX_STREAM_SAMPLE_RATE));
+    if (rate < 1 || rate > MAX_STREAM_SAMPLE_RATE) {
+        file.Fail(Range("FLAC sample rate", rate, 1, MAX_STREAM_SAMPLE_RATE));
+    }
     if (bits < MIN_FLAC_BITS || bits > MAX_FLAC_BITS) {
         file.Fail(Range("FLAC sample width", bits, MIN_FLAC_BITS, MAX_FLAC_BITS));
     }

@@ -33,7 +33,7 @@ public:
     int GetChildCount() const { return static_cast<int>(children_.size()); }
     const TreeNodeVector& GetChildren() const { return children_; }
 
-    CString GetName() const { return name_; }
+    const CString& GetName() const { return name_; }
     void SetName(const CString& name) { name_ = name; }
     CString GetIconFile() const { return iconFile_; }
     void SetIconFile(const CString& iconFile) { iconFile_ = iconFile; }

@@ -18,6 +18,8 @@ PACKAGES=(
   pulseaudio pulseaudio-utils alsa-utils libasound2-plugins
   # Mac side
   gnustep-devel gobjc++ libssl-dev openssl zlib1g-dev libminizip-dev libxml2-dev
+  # the updater benchmark compares with these
+  curl unzip
 )
 
 missing=()

@@ -1,6 +1,17 @@
 #!/usr/bin/env bash
 # Runs one Windows program under the shared Wine environment (ctest's emulator).
 set -euo pipefail
+# Wine starts a Linux program too, but reports 0 whatever that program
+# returned: only Windows programs (files that begin with an executable's "MZ")
+# are run, anything else is refused before Wine starts.
+if [[ $# -eq 0 ]]; then
+  echo "wine-run.sh: usage: wine-run.sh PROGRAM.exe [ARGUMENTS...]" >&2
+  exit 2
+fi
+if [[ ! -f "$1" || "$(head -c 2 -- "$1" | tr -d '\0')" != "MZ" ]]; then
+  echo "wine-run.sh: not a Windows program: $1 (run it directly, not under Wine)" >&2
+  exit 126
+fi
 source "$(dirname "$0")/wine-env.sh"
 if [[ -z "${KORVID_WINE_UP:-}" ]]; then
   # Run on its own (ctest outside test.sh): one at a time, each with a fresh

@@ -47,6 +47,13 @@ sox -n -r 44100 -b 16 -c 2 f.flac "${stereo[@]}"
 sox -n -r 44100 -c 2 o.ogg "${stereo[@]}"
 sox -n -r 48000 -b 16 -c 4 q4.flac synth 1 sine 200 sine 400 sine 600 sine 800 gain -6
 printf 'not a sound' > junk.ogg
+# Short seeds of every format for the fuzz test: WAV, 24-bit AIFF, VBR MP3
+# with a Xing tag, FLAC and Ogg Vorbis.
+sox -n -r 22050 -b 16 -c 2 fuzz.wav synth 0.3 sine 300-900 sine 500 gain -3
+lame --quiet -V 6 fuzz.wav fuzz.mp3
+sox fuzz.wav -b 24 fuzz.aif
+sox fuzz.wav fuzz.flac
+sox fuzz.wav fuzz.ogg
 # Damaged streams: random bytes behind the first 20 000 (FLAC) or 8 000 (Ogg).
 python3 - <<'PY'
 import random

@@ -156,8 +156,12 @@ void CListView::UpdateExtents()
     int width = 2;
     for (const ListColumnPtr& column : m_header->GetColumns()->columns)
         if (column->visible) width += column->width;
-    m_hAxis.extent = std::max(1, width);
-    m_vAxis.extent = std::max(1, m_rowHeight * (static_cast<int>(m_items.size()) + 1));
+    const int horizontal = std::max(1, width);
+    const int vertical = std::max(1, m_rowHeight * (static_cast<int>(m_items.size()) + 1));
+    // Setting the bars repaints them, which costs more than the rows: only on a change.
+    if (horizontal == m_hAxis.extent && vertical == m_vAxis.extent) return;
+    m_hAxis.extent = horizontal;
+    m_vAxis.extent = vertical;
     UpdateScrollBars();
 }
 
@@ -240,11 +244,12 @@ void CListView::PaintRow(const CPaintedRow& row)
         for (const ListColumnPtr& column : columns) {
             if (!column->visible) continue;
             const RECT cell = {x, top, x + column->width, bottom};
+            x += column->width;
+            if (cell.right <= 0 || cell.left >= row.width) continue; // out of view
             if (column->type == COLUMN_WAVES)
                 PaintWaveCell(dc, *item, cell, selected && row.focused ? WAVE_COLOUR_SELECTED : WAVE_COLOUR);
             else
                 PaintTextCell(dc, *item, *column, cell, missing);
-            x += column->width;
         }
         if (item == m_editedItem && m_edit.IsWindow()) PaintEditBoxGround(dc, m_hWnd, m_edit);
     }

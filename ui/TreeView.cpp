@@ -166,13 +166,11 @@ int CTreeView::IconWidth(const CTreeNode& node)
 
 SIZE CTreeView::NameSize(const CString& name)
 {
-    const std::wstring key(name.GetString());
-    auto found = m_nameSizes.find(key);
+    auto found = m_nameSizes.find(name);
     if (found != m_nameSizes.end()) return found->second;
-    SIZE size = {0, 0};
-    if (!name.IsEmpty()) size = MeasureText(m_hWnd, m_bitmap, m_font, name);
-    else size.cy = MeasureText(m_hWnd, m_bitmap, m_font, name).cy;
-    m_nameSizes.emplace(key, size);
+    SIZE size = MeasureText(m_hWnd, m_bitmap, m_font, name);
+    if (name.IsEmpty()) size.cx = 0; // measured as "0" for its height only
+    m_nameSizes.emplace(name, size);
     return size;
 }
 
@@ -264,7 +262,17 @@ void CTreeView::UpdateExtents(const TreeNodeVector& nodes)
     m_contentWidth = std::max(1, width + 8);
     m_hAxis.extent = m_contentWidth;
     m_vAxis.extent = std::max(1, ROW_HEIGHT * static_cast<int>(nodes.size()) + 8);
+    RECT client = {};
+    GetClientRect(&client);
+    const SIZE extent = {m_hAxis.extent, m_vAxis.extent};
+    const SIZE clientSize = {client.right, client.bottom};
+    if (extent.cx == m_barsExtent.cx && extent.cy == m_barsExtent.cy && clientSize.cx == m_barsClient.cx &&
+        clientSize.cy == m_barsClient.cy)
+        return;
     UpdateScrollBars();
+    m_barsExtent = extent;
+    GetClientRect(&client); // the bars may have changed it
+    m_barsClient = {client.right, client.bottom};
 }
 
 void CTreeView::EnsureBuffer(int width, int height)
@@ -347,6 +355,9 @@ HICON CTreeView::IconOfFile(const CString& path)
     const CString key = zel::LowerCase(path);
     auto found = m_icons.find(key);
     if (found != m_icons.end()) return found->second;
+    // A missing file is asked again at every paint (it may come back);
+    // asking whether it is there costs far less than a failed load.
+    if (::GetFileAttributesW(path.GetString()) == INVALID_FILE_ATTRIBUTES) return nullptr;
     HICON icon = static_cast<HICON>(
         ::LoadImageW(nullptr, path.GetString(), IMAGE_ICON, ICON_SIZE, ICON_SIZE, LR_LOADFROMFILE));
     if (icon) m_icons.emplace(key, icon);

@@ -15,9 +15,10 @@
 #include "TreeNode.h"
 #include "ViewEvent.h"
 
+#include <functional>
 #include <map>
 #include <memory>
-#include <string>
+#include <string_view>
 #include <unordered_map>
 
 // Which sounds a folder's count takes in: those directly in it, or those of
@@ -209,7 +210,17 @@ private:
     HFONT m_font;
     HGDIOBJ m_previousFont = nullptr;
     int m_contentWidth = 1;
-    std::unordered_map<std::wstring, SIZE> m_nameSizes;
+    // What the scroll bars were last given: setting them is slow under Wine,
+    // so a paint that changes none of it leaves them alone.
+    SIZE m_barsExtent = {0, 0};
+    SIZE m_barsClient = {0, 0};
+    struct CNameHash {
+        size_t operator()(const CString& name) const
+        {
+            return std::hash<std::wstring_view>()(std::wstring_view(name.GetString(), name.GetLength()));
+        }
+    };
+    std::unordered_map<CString, SIZE, CNameHash> m_nameSizes;
 
     int m_mouseMode = MODE_NONE;
     POINT m_pressPoint = {0, 0};

@@ -209,7 +209,72 @@ TEST_F(InetTest, RefusedConnectionFails)
     close(probe);
     zel::GetInetSettings().httpPort = ntohs(address.sin_port);
     EXPECT_EQ("connect", FailureOf([] { InetGet("http://127.0.0.1/", 5, nullptr); }));
-    EXPECT_EQ("gethostbyname", FailureOf([] { InetGet("http://no-such-host.invalid/", 5, nullptr); }));
+    EXPECT_EQ("getaddrinfo", FailureOf([] { InetGet("http://no-such-host.invalid/", 5, nullptr); }));
+}
+
+TEST_F(InetTest, NamesAreResolvedForEveryAddressFamily)
+{
+    TestHttpServer server("HTTP/1.0 200 OK\r\n\r\nnamed");
+    Use(server);
+    EXPECT_EQ("named", InetGet("http://localhost/", 5, nullptr));
+    EXPECT_EQ("GET / HTTP/1.0\r\nHost: localhost:" + std::to_string(server.Port()) + "\r\n\r\n", server.Request());
+}
+
+TEST_F(InetTest, ABodyOfAnotherLengthThanAnnouncedFails)
+{
+    std::string body = RandomBytes(5000);
+    struct Case {
+        std::string response;
+        const char* failure;
+    } cases[] = {
+        // The server closes early: only part of the announced body arrives.
+        {"HTTP/1.0 200 OK\r\nContent-Length: 10000\r\n\r\n" + body, "Incomplete response."},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 4999\r\n\r\n" + body, "Incomplete response."},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 5x\r\n\r\n" + body, "Invalid Content-Length."},
+        {"HTTP/1.0 200 OK\r\ncontent-LENGTH:5000 \r\n\r\n" + body, "(no failure)"},
+        {"HTTP/1.0 200 OK\r\nX-Content-Length: 1\r\n\r\n" + body, "(no failure)"},
+    };
+    for (const Case& c : cases) {
+        TestHttpServer server(c.response);
+        Use(server);
+        EXPECT_EQ(c.failure, FailureOf([] { InetGet("http://127.0.0.1/", 5, nullptr); })) << c.response.substr(0, 40);
+    }
+    TestHttpServer server(cases[0].response);
+    Use(server);
+    CInet inet;
+    EXPECT_FALSE(inet.Get(std::string("http://127.0.0.1/"), 5));
+}
+
+TEST_F(InetTest, ASlowServerIsReadToTheEnd)
+{
+    // Each pause is shorter than the inactivity limit, their sum longer.
+    zel::GetInetSettings().inactivitySeconds = 1;
+    std::string body = RandomBytes(6000);
+    TestHttpServer::Pace pace{};
+    pace.pieceBytes = 1000;
+    pace.pieceDelayMs = 300;
+    TestHttpServer server("HTTP/1.0 200 OK\r\nContent-Length: 6000\r\n\r\n" + body, TestHttpServer::Mode::Answer,
+                          nullptr, 10, pace);
+    Use(server);
+    EXPECT_TRUE(body == InetGet("http://127.0.0.1/", 5, nullptr));
+}
+
+TEST_F(InetTest, ALongRequestIsSentWholeToASlowReader)
+{
+    // The server reads only after the send time limit has passed once: the
+    // first send returns with part of the bytes, and the rest must follow.
+    zel::GetInetSettings().inactivitySeconds = 1;
+    TestHttpServer::Pace pace{};
+    pace.readDelayMs = 1500;
+    TestHttpServer server("HTTP/1.0 200 OK\r\n\r\nthanks", TestHttpServer::Mode::Answer, nullptr, 10, pace);
+    Use(server);
+    std::string form(16 << 20, 'a');
+    CInet inet;
+    ASSERT_TRUE(inet.Post(std::string("http://127.0.0.1/form"), form, 5));
+    EXPECT_EQ("thanks", inet.Body());
+    std::string request = server.Request();
+    ASSERT_GT(request.size(), form.size() + 2);
+    EXPECT_EQ(form + "\r\n", request.substr(request.size() - form.size() - 2));
 }
 
 TEST_F(InetTest, HttpsChecksTheCertificateAndHostName)

@@ -135,13 +135,11 @@ TEST(InstallTest, CancelAtAnyStepKeepsWhatWasDoneAndLeavesNoPartialFile)
         SCOPED_TRACE(step);
         CInstallerTest t;
         t.Load(pack);
-        std::unique_ptr<CMutexHolder> stop;
         CFakePage page;
-        page.onStep = [&](int pos) { if (pos == step) stop.reset(new CMutexHolder(t.cancel)); };
+        page.onStep = [&](int pos) { if (pos == step) t.cancel = true; };
         CFString error;
         EXPECT_FALSE(t.Install(page, error));
         EXPECT_EQ(CFString(), error);
-        stop.reset();
         std::vector<std::string> done;
         for (int i = 0; i < step - 1; ++i) done.push_back(manifest[i].path);
         std::sort(done.begin(), done.end());
@@ -203,13 +201,11 @@ TEST(InstallTest, FailedWriteKeepsTheOldFileAndReportsIt)
 TEST(InstallTest, CancelMidFileKeepsTheOldFile)
 {
     CSeamTest t;
-    std::unique_ptr<CMutexHolder> stop;
     int writes = 0;
     // loop.wav takes one write and snare.wav two; stop after the first of kick one.wav's three.
-    g_onWrite = [&] { if (++writes == 4) stop.reset(new CMutexHolder(t.cancel)); };
+    g_onWrite = [&] { if (++writes == 4) t.cancel = true; };
     CFString error;
     EXPECT_FALSE(t.Install(t.page, error));
-    stop.reset();
     EXPECT_EQ(CFString(), error);
     EXPECT_EQ(Old(KICK), ReadFile(t.destination + KICK));
     EXPECT_EQ(3u, ListFiles(t.destination).size());

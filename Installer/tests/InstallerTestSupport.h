@@ -5,6 +5,7 @@
 #include "InstallPage.h"
 #include "PackGen.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -52,7 +53,7 @@ public:
     std::function<void(int)> onStep;
 };
 
-// Holds a mutex from another thread, as the main thread holds the cancel mutex while it stops a run.
+// Holds a mutex from another thread, as the main thread holds the suspend mutex while it asks whether to quit.
 class CMutexHolder {
 public:
     explicit CMutexHolder(std::mutex& mutex);
@@ -101,5 +102,6 @@ public:
     CHomeFolder home;
     std::string data, destination;
     CApplication application;
-    std::mutex suspend, cancel;
+    std::mutex suspend;
+    std::atomic<bool> cancel{false};
 };

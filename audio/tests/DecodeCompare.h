@@ -89,6 +89,6 @@ inline CStereo Slice(const CStereo& s, size_t from, size_t count)
     return out;
 }
 
-// Lossy decoders may deliver the Xing/Info frame and the encoder's delay
-// that sox trims: about three MP3 frames.
+// Lossy decoders may deliver the encoder's delay and padding that sox
+// trims: up to about three MP3 frames.
 const double LOSSY_DURATION_TOLERANCE = 0.08;

@@ -1,10 +1,16 @@
 #include "DecodeCompare.h"
+#include "Bounded.h"
 #include "DshowDecoder.h"
+#include "Path.h"
 #include "SoundFixtures.h"
+#include "StreamHeaders.h"
 #include "TempFolder.h"
 
+#include <atomic>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -80,4 +86,116 @@ TEST(DshowDecoderTest, DamagedStreamEndsEarly)
     CStereo reference = SplitInterleaved(SoxReference(L"f.flac"));
     ASSERT_GT(ours.Frames(), 4096u);
     EXPECT_LT(RmsDifference(Slice(ours, 0, 4096), reference, 0), 1e-4);
+}
+
+namespace {
+
+void PutLe32(std::string& bytes, size_t at, unsigned value)
+{
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+// The file names here are ASCII.
+std::string Ascii(const CString& text)
+{
+    return std::string(text.str().begin(), text.str().end());
+}
+
+// o.ogg with its identification header's sample rate changed, the first
+// page's checksum made to fit, so that a decoder would take it.
+std::string OggWithRate(unsigned rate)
+{
+    std::string bytes = FileBytes(SoundFixture(L"o.ogg"));
+    size_t id = bytes.find("\x01vorbis");
+    PutLe32(bytes, id + 12, rate);
+    size_t segments = static_cast<unsigned char>(bytes[26]);
+    size_t length = 27 + segments;
+    for (size_t i = 0; i < segments; ++i) length += static_cast<unsigned char>(bytes[27 + i]);
+    PutLe32(bytes, 22, OggPageChecksum(reinterpret_cast<const unsigned char*>(bytes.data()), length));
+    return bytes;
+}
+
+// f.flac with the STREAMINFO sample rate changed.
+std::string FlacWithRate(unsigned rate)
+{
+    std::string bytes = FileBytes(SoundFixture(L"f.flac"));
+    bytes[18] = static_cast<char>(rate >> 12);
+    bytes[19] = static_cast<char>(rate >> 4);
+    bytes[20] = static_cast<char>(((rate & 0xF) << 4) | (bytes[20] & 0x0F));
+    return bytes;
+}
+
+} // namespace
+
+TEST(DshowDecoderTest, AbsurdHeadersAreRefusedBeforeTheGraph)
+{
+    REQUIRE_SOUND_FIXTURES();
+    TempFolder temp;
+    struct Case { const wchar_t* name; std::string bytes; const char* reason; } cases[] = {
+        {L"rate-ffffffff.ogg", OggWithRate(0xFFFFFFFF), "sample rate 4294967295"},
+        {L"rate-7fffffff.ogg", OggWithRate(0x7FFFFFFF), "sample rate 2147483647"},
+        {L"rate-0.ogg", OggWithRate(0), "sample rate 0"},
+        {L"rate-0.flac", FlacWithRate(0), "sample rate 0"},
+        {L"rate-1000000.flac", FlacWithRate(1000000), "sample rate 1000000"},
+        // The content decides, not the name.
+        {L"vorbis.wma", OggWithRate(0xFFFFFFFF), "sample rate 4294967295"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::wstring(c.name));
+        CString path = temp.WriteFile(c.name, c.bytes);
+        DWORD start = GetTickCount();
+        try {
+            CDshowDecoder decoder(path, 0.5);
+            ADD_FAILURE() << "opened";
+        } catch (const std::runtime_error& e) {
+            std::string message = e.what();
+            EXPECT_NE(std::string::npos, message.find(Ascii(c.name))) << message;
+            EXPECT_NE(std::string::npos, message.find(c.reason)) << message;
+        }
+        EXPECT_LT(GetTickCount() - start, 1000u);
+    }
+}
+
+TEST(DshowDecoderTest, RefusalsNameTheFileAndTheReason)
+{
+    REQUIRE_SOUND_FIXTURES();
+    TempFolder temp;
+    struct Case { CString path; const char* reason; } cases[] = {
+        {SoundFixture(L"junk.ogg"), "DirectShow cannot decode it"},
+        {temp / L"missing.flac", "cannot be opened"},
+        {temp.WriteFile(L"text.flac", "fLaC and then nothing"), "stream information"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.str());
+        try {
+            CDshowDecoder decoder(c.path, 0.5);
+            ADD_FAILURE() << "opened";
+        } catch (const std::runtime_error& e) {
+            std::string message = e.what();
+            EXPECT_NE(std::string::npos, message.find(Ascii(zel::ExtractFileName(c.path)))) << message;
+            EXPECT_NE(std::string::npos, message.find(c.reason)) << message;
+        }
+    }
+}
+
+TEST(DshowDecoderTest, FlacCutShortInItsFramesEndsWithinBounds)
+{
+    REQUIRE_SOUND_FIXTURES();
+    TempFolder temp;
+    std::string whole = FileBytes(SoundFixture(L"f.flac"));
+    const size_t lengths[] = {whole.size() / 2, whole.size() - 1, 8192, 42};
+    for (size_t length : lengths) {
+        SCOPED_TRACE(length);
+        CString path = temp.WriteFile(L"cut.flac", whole.substr(0, length));
+        auto frames = std::make_shared<std::atomic<long>>(-1);
+        bool ended = RunsWithin(30000, [path, frames] {
+            try {
+                CDshowDecoder decoder(path, 0.5);
+                *frames = static_cast<long>(ReadFloats(decoder, 200000).Frames());
+            } catch (const std::runtime_error&) {
+            }
+        });
+        ASSERT_TRUE(ended);
+        EXPECT_LT(*frames, 88200);
+    }
 }

@@ -16,9 +16,13 @@ public:
 
     std::vector<BYTE> data;
     DWORD playCursor = 0;
+    DWORD writeLead = 0;      // bytes the write cursor runs ahead of the play cursor
     int lostForRestores = 0;  // Restore calls that leave the buffer lost
     bool lost = false;
     int restores = 0;
+    bool playing = true;
+    int plays = 0;
+    HRESULT stopResult = S_OK;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
     ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
@@ -28,7 +32,7 @@ public:
     {
         if (lost) return DSERR_BUFFERLOST;
         *play = playCursor;
-        if (write) *write = playCursor;
+        if (write) *write = (playCursor + writeLead) % static_cast<DWORD>(data.size());
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetFormat(LPWAVEFORMATEX, DWORD, LPDWORD) override { return E_NOTIMPL; }
@@ -53,7 +57,13 @@ public:
         *bytes2 = bytes - first;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE Play(DWORD, DWORD, DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Play(DWORD, DWORD, DWORD flags) override
+    {
+        if (lost) return DSERR_BUFFERLOST;
+        ++plays;
+        playing = (flags & DSBPLAY_LOOPING) != 0;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE SetCurrentPosition(DWORD position) override
     {
         playCursor = position;
@@ -63,7 +73,11 @@ public:
     HRESULT STDMETHODCALLTYPE SetVolume(LONG) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SetPan(LONG) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SetFrequency(DWORD) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Stop() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Stop() override
+    {
+        if (SUCCEEDED(stopResult)) playing = false;
+        return stopResult;
+    }
     HRESULT STDMETHODCALLTYPE Unlock(LPVOID, DWORD, LPVOID, DWORD) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE Restore() override
     {
@@ -72,7 +86,10 @@ public:
             --lostForRestores;
             return DSERR_BUFFERLOST;
         }
+        // Back, but stopped: its content is gone.
         lost = false;
+        playing = false;
+        std::fill(data.begin(), data.end(), BYTE(0x55));
         return S_OK;
     }
 
@@ -138,6 +155,7 @@ TEST(DsndFillTest, ALostBufferIsRestoredAtMostOncePerTick)
     buffer.lost = true;
     buffer.lostForRestores = 2;
     buffer.playCursor = 8;
+    buffer.writeLead = 4;  // once back, the fill runs from frame 3 a lap round to the play cursor
     DWORD writeCursor = 0;
     int calls = 0;
     IAudioOutput::RenderCallback callback = [&](float* const*, int, DWORD, IAudioOutput::CRenderState) { ++calls; };
@@ -164,4 +182,57 @@ TEST(DsndFillTest, VolumeInHundredthsOfADecibel)
         {-1.0, -10000}, {2.0, 0}, {std::nan(""), -10000},
     };
     for (const Case& c : cases) EXPECT_EQ(c.attenuation, dsnd::VolumeToAttenuation(c.volume)) << c.volume;
+}
+
+TEST(DsndFillTest, ABufferLostOnceIsRestoredAndPlaysAgain)
+{
+    FakeBuffer buffer(40);
+    Channels channels(10);
+    buffer.lost = true;
+    buffer.playing = false;
+    buffer.playCursor = 8;
+    buffer.writeLead = 8;  // the device writes from frame 4
+    DWORD writeCursor = 12;
+    IAudioOutput::RenderCallback callback = [&](float* const* out, int, DWORD frames, IAudioOutput::CRenderState) {
+        for (DWORD i = 0; i < frames; ++i) out[0][i] = out[1][i] = 0.5f;
+    };
+    ASSERT_TRUE(dsnd::FillBuffer(&buffer, 40, writeCursor, channels.pointers, callback));
+    EXPECT_EQ(1, buffer.restores);
+    EXPECT_EQ(1, buffer.plays);
+    EXPECT_TRUE(buffer.playing);
+    // Sound resumes just past the write cursor and runs a lap to the play cursor;
+    // the garbage a restore leaves behind is cleared.
+    EXPECT_EQ(8u, writeCursor);
+    for (DWORD frame = 4; frame < 12; ++frame) EXPECT_EQ(16383, buffer.Sample(frame % 10, 0)) << frame;
+    for (DWORD frame = 2; frame < 4; ++frame) EXPECT_EQ(0, buffer.Sample(frame, 1)) << frame;
+}
+
+TEST(DsndFillTest, ResetClearsRewindsAndPlaysFromTheWriteCursor)
+{
+    struct Case {
+        const char* name;
+        bool playing;
+        HRESULT stop;
+        bool result;
+        int plays;
+        DWORD writeCursor;
+    } cases[] = {
+        {"playing", true, S_OK, true, 1, 12},
+        {"stopped output", false, S_OK, true, 0, 0},
+        {"stop refused", true, DSERR_GENERIC, false, 1, 12},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        FakeBuffer buffer(40);
+        std::fill(buffer.data.begin(), buffer.data.end(), BYTE(0x55));
+        buffer.playCursor = 24;
+        buffer.writeLead = 10;  // not on a frame: the fill starts at the next whole frame
+        buffer.stopResult = test.stop;
+        DWORD writeCursor = 36;
+        EXPECT_EQ(test.result, dsnd::ResetBuffer(&buffer, 40, test.playing, writeCursor));
+        EXPECT_EQ(0u, buffer.playCursor);
+        EXPECT_EQ(test.plays, buffer.plays);
+        EXPECT_EQ(test.writeCursor, writeCursor);
+        EXPECT_TRUE(std::all_of(buffer.data.begin(), buffer.data.end(), [](BYTE b) { return b == 0; }));
+    }
 }

@@ -94,3 +94,24 @@ TEST(MP3DecoderTest, DestroyingWhileTheFifoIsFullReturns)
     Sleep(200);
     EXPECT_FALSE(decoder.IsFinished());
 }
+
+TEST(MP3DecoderTest, DecodesExactlyTheFramesTheTagCounts)
+{
+    REQUIRE_SOUND_FIXTURES();
+    // Constant bitrate with an Info tag, variable bitrate with a Xing tag.
+    for (const wchar_t* name : {L"Stereo.Mp3", L"vbr-mono.mp3", L"long.mp3"}) {
+        SCOPED_TRACE(std::wstring(name));
+        CMp3StreamInfo info;
+        ASSERT_TRUE(ParseMp3File(SoundFixture(name), info));
+        ASSERT_GT(info.frameCount, 0u);
+        const size_t counted = static_cast<size_t>(info.frameCount) * info.samplesPerFrame;
+        CMP3Decoder decoder(SoundFixture(name), 0.5);
+        EXPECT_EQ(counted, ReadFloats(decoder, 10 * 44100).Frames());
+        // A seek to the start lands behind the tag frame too.
+        CMP3Decoder again(SoundFixture(name), 0.5);
+        ASSERT_EQ(5000u, ReadFloats(again, 5000).Frames());
+        double seconds = 0;
+        again.Seek(seconds);
+        EXPECT_EQ(counted, ReadFloats(again, 10 * 44100).Frames());
+    }
+}

@@ -149,3 +149,34 @@ TEST(Mp3StreamInfoTest, FreeFormatHasNoDuration)
     EXPECT_EQ(0u, info.bitrate);
     EXPECT_EQ(0.0, Mp3Duration(info));
 }
+
+TEST(Mp3StreamInfoTest, XingCountTheFileCannotHoldIsIgnored)
+{
+    // At 44100 Hz no MPEG-1 Layer III frame is under 104 bytes (32 kbit/s).
+    const size_t stream = 300 * 104;
+    struct Case { const char* name; unsigned frames; size_t bytes; DWORD kept; } cases[] = {
+        {"just held", 300, stream, 300},
+        {"one too many", 301, stream, 0},
+        {"0x7FFFFFFF in 30 KB", 0x7FFFFFFF, 30000, 0},
+        {"0xFFFFFFFF", 0xFFFFFFFF, 30000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMp3StreamInfo info;
+        std::string tag = XingFrame(c.frames, 0);
+        ASSERT_TRUE(Parse(Id3(0) + tag + std::string(c.bytes - tag.size(), '\0'), info));
+        EXPECT_EQ(c.kept, info.frameCount);
+        double sizeEstimate = static_cast<double>(c.bytes) / 16000;
+        EXPECT_DOUBLE_EQ(c.kept ? c.kept * 1152.0 / 44100 : sizeEstimate, Mp3Duration(info));
+    }
+}
+
+TEST(Mp3StreamInfoTest, SoundStartsBehindTheTagFrame)
+{
+    CMp3StreamInfo info;
+    ASSERT_TRUE(Parse(Id3(0) + XingFrame(10, 0) + std::string(5000, '\0'), info));
+    EXPECT_EQ(10u, info.firstFrame);
+    EXPECT_EQ(10u + 417, info.firstAudioFrame);
+    ASSERT_TRUE(Parse(Id3(0) + FRAME + std::string(5000, '\0'), info));
+    EXPECT_EQ(10u, info.firstAudioFrame);
+}

@@ -80,3 +80,32 @@ TEST(PcmFifoTest, FullQueueWaitsAndAClearDropsTheOldGeneration)
     EXPECT_EQ(2u, fifo.Read(out.data(), 4, aborts, 1, nullptr, nullptr));
     EXPECT_EQ(Frames(3, 2), std::vector<BYTE>(out.begin(), out.begin() + 8));
 }
+
+// Appends and reads of every size, the head going round the buffer's end many
+// times: the frames come out in the order they went in.
+TEST(PcmFifoTest, FramesKeepTheirOrderRoundTheRing)
+{
+    const DWORD capacity = 7, blockAlign = 3;
+    CPcmFifo fifo;
+    fifo.Allocate(capacity, blockAlign);
+    CHandleOwner abort(CreateEventW(nullptr, TRUE, TRUE, nullptr));
+    HANDLE aborts[] = {abort.Get()};
+    DWORD written = 0, read = 0, queued = 0;
+    for (int step = 0; step < 200; ++step) {
+        DWORD append = (step * 5 + 3) % (capacity - queued + 1);
+        std::vector<BYTE> in;
+        for (DWORD i = 0; i < append; ++i, ++written) in.insert(in.end(), blockAlign, static_cast<BYTE>(written));
+        ASSERT_TRUE(fifo.Append(in.data(), append, fifo.Generation(), nullptr, 0));
+        queued += append;
+
+        DWORD take = (step * 3 + 1) % (queued + 1);
+        std::vector<BYTE> out(static_cast<size_t>(take) * blockAlign + 1, 0xEE);
+        ASSERT_EQ(take, fifo.Read(out.data(), take, aborts, 1, nullptr, nullptr)) << step;
+        for (DWORD i = 0; i < take; ++i, ++read)
+            for (DWORD b = 0; b < blockAlign; ++b)
+                ASSERT_EQ(static_cast<BYTE>(read), out[i * blockAlign + b]) << "step " << step << ", frame " << read;
+        EXPECT_EQ(0xEE, out.back()) << step;
+        queued -= take;
+    }
+    EXPECT_GT(read, 10 * capacity);
+}

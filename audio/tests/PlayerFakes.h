@@ -3,6 +3,7 @@
 // that collects the posted item-changed messages.
 #pragma once
 
+#include "IDecoder.h"
 #include "Player.h"
 
 #include <map>
@@ -51,7 +52,6 @@ public:
         position_ += n;
         return n;
     }
-    std::unique_ptr<IDecoder> TakeDecoder() override { return std::move(decoder_); }
 
 private:
     FakeFile file_;
@@ -68,6 +68,7 @@ public:
         std::vector<DWORD> frequencies;  // every successful SetFrequency
         std::vector<double> volumes;
         int resets = 0;
+        bool startFails = false;
         std::function<void()> onReset;   // runs inside Reset, as a render tick could
     };
 
@@ -83,15 +84,16 @@ public:
         return true;
     }
     DWORD GetFrequency() override { return state_.frequency; }
-    bool Start() override { return true; }
+    bool Start() override { return !state_.startFails; }
     void Stop() override
     {
         if (state_.callback) state_.callback(nullptr, 0, 0, RS_END);
     }
-    void Reset() override
+    bool Reset() override
     {
         ++state_.resets;
         if (state_.onReset) state_.onReset();
+        return true;
     }
     DWORD GetBufferFrames() const override { return 4410; }
 
@@ -126,6 +128,7 @@ public:
     std::vector<DWORD> decodersDestroyedOn;    // thread of every destroyed decoder
     FakeOutput::State output;
     ULONGLONG now = 1;                         // 100 ns units
+    std::function<void(const std::wstring&)> onOpen;  // runs on the preparing thread before each open
     MessageSink sink;
     CPlayer player;
 
@@ -141,8 +144,16 @@ public:
         files[path] = FakeFile{rate, frames, value};
     }
 
-    // One render tick of frames; returns the left channel.
+    // One render tick of frames once the sources wished for are open, as
+    // when opening is quick; returns the left channel.
     std::vector<float> Tick(DWORD frames)
+    {
+        player.WaitForPreparation(5000);
+        return TickNow(frames);
+    }
+
+    // One render tick at once, whatever the preparing thread is doing.
+    std::vector<float> TickNow(DWORD frames)
     {
         std::vector<float> left(frames, 0.0f);
         std::vector<float> right(frames, 0.0f);
@@ -160,6 +171,7 @@ private:
         CPlayerServices services;
         services.createOutput = [this](HWND) { return std::unique_ptr<IAudioOutput>(new FakeOutput(output)); };
         services.openSource = [this](const CString& path) -> std::shared_ptr<IPlaySource> {
+            if (onOpen) onOpen(path.str());
             opened.push_back(path.str());
             auto it = files.find(path.str());
             if (it == files.end()) throw std::runtime_error("");

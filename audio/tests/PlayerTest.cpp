@@ -1,4 +1,5 @@
 #include "PlayerFakes.h"
+#include "TextTable.h"
 
 #include <gtest/gtest.h>
 
@@ -251,24 +252,65 @@ TEST_F(PlayerTest, VolumeIsClampedAndPassedToTheOutput)
     }
 }
 
-TEST_F(PlayerTest, DecodersOfSourcesLeftOnTheUserThreadDieOnTheRenderThread)
+TEST_F(PlayerTest, DecodersDieOnThePreparingThreadOnly)
 {
+    rig.player.SetAutoPlayInterval(0);
     rig.player.Play(a, 0.0);
     rig.Tick(100);
     rig.player.Stop();
-    EXPECT_TRUE(rig.decodersDestroyedOn.empty());
-
+    // Ended on the render thread: b's source after it played to its end.
+    rig.player.Play(b, 0.0);
     DWORD renderThread = 0;
     HANDLE thread = CreateThread(nullptr, 0, TickOnce, &rig, 0, &renderThread);
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
-    EXPECT_EQ(std::vector<DWORD>({renderThread}), rig.decodersDestroyedOn);
+    rig.Tick(400);
+    rig.player.Stop();
+    ASSERT_TRUE(rig.player.WaitForPreparation(5000));
+    ASSERT_FALSE(rig.decodersDestroyedOn.empty());
+    for (DWORD id : rig.decodersDestroyedOn) EXPECT_EQ(rig.player.PreparingThreadId(), id);
 }
 
-TEST(PlayerInitializeTest, AFailingOutputLeavesAnErrorAndASilentPlayer)
+TEST_F(PlayerTest, TicksRenderSilenceWhileAnOpenBlocksAndAStaleOpenNeverPlays)
+{
+    HANDLE gate = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    rig.onOpen = [&](const std::wstring& path) {
+        if (path == L"b.wav") WaitForSingleObject(gate, 10000);
+    };
+    rig.player.SetAutoPlayInterval(0);
+    rig.player.Play(b, 0.0);
+    for (int i = 0; i < 5; ++i) {
+        DWORD start = GetTickCount();
+        EXPECT_EQ(Runs_({{0.0f, 441}}), Runs(rig.TickNow(441))) << i;
+        EXPECT_LT(GetTickCount() - start, 50u);
+    }
+    EXPECT_EQ(b, rig.player.GetCurrentItem());
+    // The user moves on while b is still opening: b must never sound.
+    rig.player.Play(c, 0.0);
+    EXPECT_EQ(Runs_({{0.0f, 441}}), Runs(rig.TickNow(441)));
+    SetEvent(gate);
+    EXPECT_EQ(Runs_({{0.75f, 300}, {0.0f, 141}}), Runs(rig.Tick(441)));
+    EXPECT_EQ(std::vector<int>({3}), rig.Notifications());
+    CloseHandle(gate);
+}
+
+TEST_F(PlayerTest, TheItemToFollowIsOpenedAheadWhileTheCurrentOnePlays)
+{
+    rig.player.SetAutoPlayInterval(0);
+    rig.player.Play(a, 0.0);
+    rig.Tick(100);
+    EXPECT_EQ(std::vector<std::wstring>({L"a.wav", L"b.wav", L"c.wav"}), rig.opened);
+    // b follows a without a silent frame although the tick does not wait.
+    EXPECT_EQ(Runs_({{0.25f, 200}, {0.5f, 241}}), Runs(rig.TickNow(441)));
+}
+
+namespace {
+
+// Initialize fails with (99, 11) at the head of the error list, and Play does nothing after it.
+void ExpectASilentPlayer(std::function<std::unique_ptr<IAudioOutput>(HWND)> createOutput)
 {
     CPlayerServices services;
-    services.createOutput = [](HWND) -> std::unique_ptr<IAudioOutput> { throw std::runtime_error("no device"); };
+    services.createOutput = std::move(createOutput);
     services.openSource = [](const CString&) -> std::shared_ptr<IPlaySource> { return nullptr; };
     services.now = [] { return ULONGLONG(1); };
     CPlayer player(services);
@@ -276,7 +318,24 @@ TEST(PlayerInitializeTest, AFailingOutputLeavesAnErrorAndASilentPlayer)
     error.AddTail(L"tail");
     EXPECT_FALSE(player.Initialize(nullptr, error));
     EXPECT_FALSE(player.HasOutput());
-    // (99, 11) heads the list; its text depends on the loaded language.
+    zel::CError expected;
+    expected.AddTail(texts[99][11]);
+    expected.AddTail(L"tail");
+    EXPECT_EQ(expected.GetText(), error.GetText());
     player.Play(Item(1, L"a.wav"), 0.0);
     EXPECT_EQ(nullptr, player.GetCurrentItem());
+}
+
+} // namespace
+
+TEST(PlayerInitializeTest, AFailingOutputLeavesAnErrorAndASilentPlayer)
+{
+    ExpectASilentPlayer([](HWND) -> std::unique_ptr<IAudioOutput> { throw std::runtime_error("no device"); });
+}
+
+TEST(PlayerInitializeTest, AnOutputThatDoesNotStartLeavesAnErrorAndASilentPlayer)
+{
+    FakeOutput::State state;
+    state.startFails = true;
+    ExpectASilentPlayer([&](HWND) { return std::unique_ptr<IAudioOutput>(new FakeOutput(state)); });
 }

@@ -132,3 +132,39 @@ TEST(SoundSourceTest, UnplayableFilesThrow)
         EXPECT_THROW(CSoundSource source(path), std::exception) << path.str();
     }
 }
+
+TEST(SoundSourceTest, RefusalsNameTheFileAndTheReason)
+{
+    REQUIRE_SOUND_FIXTURES();
+    TempFolder temp;
+    auto wave = [&temp](const wchar_t* name, unsigned tag, unsigned bits) {
+        std::string fmt = "fmt " + Le32(16) + std::string{char(tag), char(tag >> 8), 2, 0} + Le32(44100) + Le32(0) +
+                          std::string{4, 0, char(bits), 0};
+        std::string data = "data" + Le32(32) + std::string(32, '\0');
+        return temp.WriteFile(name, "RIFF" + Le32(static_cast<unsigned>(4 + fmt.size() + data.size())) + "WAVE" + fmt +
+                                        data);
+    };
+    struct Case { CString path; const char* name; const char* reason; } cases[] = {
+        {wave(L"vorbis.wav", 0x674F, 16), "vorbis.wav", "format tag 0x674F is neither PCM nor float"},
+        {wave(L"vorbis0.wav", 0x674F, 0), "vorbis0.wav", "format tag 0x674F is neither PCM nor float"},
+        {wave(L"adpcm.wav", 2, 4), "adpcm.wav", "format tag 0x0002"},
+        {wave(L"f64.wav", 3, 64), "f64.wav", "64-bit samples"},
+        {wave(L"f16.wav", 3, 16), "f16.wav", "float samples of 16 bits"},
+        {wave(L"i12.wav", 1, 12), "i12.wav", "12-bit samples cannot be played"},
+        {temp / L"missing.wav", "missing.wav", "cannot be opened"},
+        {temp / L"missing.mp3", "missing.mp3", "cannot be opened"},
+        {temp.WriteFile(L"text.mp3", std::string(5000, 'x')), "text.mp3", "no MP3 stream"},
+        {SoundFixture(L"junk.ogg"), "junk.ogg", "DirectShow cannot decode it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            CSoundSource source(c.path);
+            ADD_FAILURE() << "opened";
+        } catch (const std::runtime_error& e) {
+            std::string message = e.what();
+            EXPECT_NE(std::string::npos, message.find(c.name)) << message;
+            EXPECT_NE(std::string::npos, message.find(c.reason)) << message;
+        }
+    }
+}

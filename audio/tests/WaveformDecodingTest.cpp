@@ -1,11 +1,14 @@
 #include "DshowSampleGrabber.h"
 #include "SoundFixtures.h"
+#include "StreamHeaders.h"
 #include "Text.h"
 #include "WaveformFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -161,4 +164,32 @@ TEST(DshowSampleGrabberTest, DestructionWhileTheGraphRunsStopsIt)
         CDshowSampleGrabber grabber(SoundFixture(L"long.mp3"), 0);
     }
     EXPECT_LT(GetTickCount() - start, 5000u);
+}
+
+// A Vorbis identification header with an absurd rate would crash the graph's
+// decoder: the grabber refuses the file before it builds one.
+TEST(DshowSampleGrabberTest, AnAbsurdVorbisRateIsRefusedBeforeAGraphIsBuilt)
+{
+    REQUIRE_SOUND_FIXTURES();
+    std::ifstream in(SoundFixture(L"o.ogg").GetString(), std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 58u);
+    // First page: 27-byte header, its lacing values, then the packet:
+    // 0x01 "vorbis", version (4), channels (1), rate (4).
+    size_t segments = bytes[26];
+    size_t pageSize = 27 + segments;
+    for (size_t i = 0; i < segments; ++i) pageSize += bytes[27 + i];
+    size_t rate = 27 + segments + 7 + 4 + 1;
+    for (size_t i = 0; i < 4; ++i) bytes[rate + i] = 0xFF;
+    unsigned checksum = OggPageChecksum(bytes.data(), pageSize);
+    for (int i = 0; i < 4; ++i) bytes[22 + i] = static_cast<unsigned char>(checksum >> (8 * i));
+    CString path = SoundFixture(L"absurd-rate.ogg");
+    std::ofstream(path.GetString(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+
+    DWORD start = GetTickCount();
+    EXPECT_THROW(CDshowSampleGrabber(path, 0), std::runtime_error);
+    CWaveformFactory::CParams request(zel::LowerCase(path), path, false, 100, 0);
+    EXPECT_THROW(CWaveformFactory::ComputeWaveform(request, nullptr), std::runtime_error);
+    EXPECT_LT(GetTickCount() - start, 2000u);
+    DeleteFileW(path);
 }

@@ -85,7 +85,7 @@ public:
     DWORD GetFrequency() override { return output_.GetFrequency(); }
     bool Start() override { return output_.Start(); }
     void Stop() override { output_.Stop(); }
-    void Reset() override { output_.Reset(); }
+    bool Reset() override { return output_.Reset(); }
     DWORD GetBufferFrames() const override { return output_.GetBufferFrames(); }
 
     // Written by the render thread; read once it no longer writes them.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Playback benchmark under Wine with a paced PulseAudio sink: time from Play
 # to the first sounding frame in the recording per format (WAV, MP3, FLAC;
-# median and worst of 20), and the render callback's time per tick and the
-# underruns over a play list of 50 short mixed-format files with interval 0.
+# median and worst of 20), and the render callback's time per tick (median,
+# 99th percentile, worst) and the underruns over a play list of 50 short
+# mixed-format files with interval 0; a summary puts each beside its goal.
 # Usage: bench/audio/playback.sh (after scripts/build.sh win64)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -47,7 +48,7 @@ measure() {
   recorder=""
   echo "== $name"
   grep -v '^play ' "$work/plays.txt" || true
-  python3 - "$work/plays.txt" "$work/onsets.txt" <<'PY'
+  python3 - "$work/plays.txt" "$work/onsets.txt" "$work/median-$name" <<'PY'
 import sys
 plays = [(int(l.split()[1]) - 116444736000000000) / 1e7 for l in open(sys.argv[1]) if l.startswith('play ')]
 onsets = [float(l) for l in open(sys.argv[2]) if l.strip()]
@@ -59,10 +60,12 @@ for play, following in zip(plays, plays[1:] + [float('inf')]):
 latencies.sort()
 print('Play to first sound in the recording: %d of %d heard, median %.1f ms, worst %.1f ms' %
       (len(latencies), len(plays), latencies[len(latencies) // 2], latencies[-1]) if latencies else 'nothing heard')
+if latencies:
+    open(sys.argv[3], 'w').write('%.1f\n' % latencies[len(latencies) // 2])
 PY
 }
 
-measure "bare DirectSound buffer (the floor of Wine and the sink)" baseline 20
+measure floor baseline 20
 for format in wav mp3 flac; do
   measure "$format" latency 20 "$(winpath "$work/tone.$format")"
 done
@@ -79,4 +82,16 @@ for i in $(seq 0 49); do
   files+=("$(winpath "$f")")
 done
 echo "== play list"
-"$WINE" "$bench" playlist "${files[@]}" | tr -d '\r'
+"$WINE" "$bench" playlist "${files[@]}" | tr -d '\r' | tee "$work/playlist.txt"
+
+# The figures beside their goals.
+echo "== summary"
+floor="$(cat "$work/median-floor" 2> /dev/null || echo nan)"
+echo "bare DirectSound buffer (the floor of Wine and the sink): median $floor ms"
+for format in wav mp3 flac; do
+  python3 -c "import sys; m, f = float(sys.argv[2]), float(sys.argv[3])
+print('%s: median Play to sound %.1f ms, %+.1f ms over the floor (goal: within 30 ms)' % (sys.argv[1], m, m - f))" \
+    "$format" "$(cat "$work/median-$format" 2> /dev/null || echo nan)" "$floor"
+done
+grep '^render callback per tick' "$work/playlist.txt" || true
+sed -n 's/^\(underruns.*\)$/\1 (goal: 0)/p' "$work/playlist.txt"

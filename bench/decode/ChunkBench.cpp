@@ -1,7 +1,7 @@
 // Per-file time of ReadSoundFileChunks (with tags) over every file of a
 // folder, against a loop that only opens each file and reads its first 4 KB.
 // Usage: chunk_bench FOLDER
-#include "HandleOwner.h"
+#include "../BenchSupport.h"
 #include "SoundFileChunks.h"
 
 #include <algorithm>
@@ -24,14 +24,6 @@ std::vector<std::wstring> ListFiles(const std::wstring& folder)
     } while (FindNextFileW(find, &data));
     FindClose(find);
     return files;
-}
-
-double Seconds()
-{
-    LARGE_INTEGER now, frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(now.QuadPart) / frequency.QuadPart;
 }
 
 // Microseconds per file of one pass.
@@ -59,17 +51,7 @@ void ReadChunks(const std::wstring& path)
 
 void OpenAndRead(const std::wstring& path)
 {
-    CHandleOwner file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    char buffer[4096];
-    DWORD got = 0;
-    if (!file.IsValid() || !ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr)) ++failures;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    if (!OpenAndReadFirstBlock(path.c_str())) ++failures;
 }
 
 } // namespace

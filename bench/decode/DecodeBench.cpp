@@ -2,24 +2,13 @@
 // its end, 4410 frames at a time. Prints, per file, its length and the times
 // real time reached (best of three).
 // Usage: decode_bench FILE...
+#include "../BenchSupport.h"
 #include "SoundSource.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <vector>
-
-namespace {
-
-double Seconds()
-{
-    LARGE_INTEGER now, frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(now.QuadPart) / frequency.QuadPart;
-}
-
-} // namespace
 
 int wmain(int argc, wchar_t** argv)
 {

@@ -1,8 +1,14 @@
 // Installs a generated 1 GiB pack and copies the same volumes with a plain
 // read-and-write loop and with cat, side by side, each in a process of its own.
-// Prints throughput, the ratio, the volume loads and the peak memory.
+// Every timing ends when the data is on disk: the install flushes replaced
+// files one by one and its file systems once before it reports success; the
+// read-and-write baseline, dd and cat end with the same file-system flush.
+// Prints throughput, the ratio (goal: install at least 0.8 of the baseline),
+// the volume loads and the peak memory.
 //
 //   installer_bench [WORK_FOLDER] [ROUNDS]
+//   installer_bench --make-pack WORK_FOLDER   only writes the pack (for wizard_bench.sh)
+//   installer_bench --install WORK_FOLDER     one headless install of WORK_FOLDER/pack, prints "seconds volume-loads"
 #include "Application.h"
 #include "AutoreleasePool.h"
 #include "PackGen.h"
@@ -113,7 +119,8 @@ int InstallOnly(const std::string& work)
     a.soundDestination = CFString(work + "/out/install/");
     a.installMainProgram = false;
     CPage page;
-    std::mutex suspend, cancel;
+    std::mutex suspend;
+    std::atomic<bool> cancel{false};
     CFString error;
     COpenCounter opens(work + "/pack/data");
     auto start = std::chrono::steady_clock::now();
@@ -143,7 +150,7 @@ int CopyOnly(const std::string& work)
         ::close(in);
         if (::write(out, buffer.data(), payload) != static_cast<ssize_t>(payload)) return 1;
     }
-    if (::close(out) != 0) return 1;
+    if (::syncfs(out) != 0 || ::close(out) != 0) return 1;
     std::printf("%f 0\n", Seconds(std::chrono::steady_clock::now() - start));
     return 0;
 }
@@ -195,6 +202,10 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--install") return InstallOnly(argv[2]);
     if (argc == 3 && std::string(argv[1]) == "--copy") return CopyOnly(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--make-pack") {
+        packgen::Write(BenchPack(), std::string(argv[2]) + "/pack");
+        return 0;
+    }
     std::string work = argc > 1 ? argv[1] : "/tmp/installer-bench";
     int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
     std::string self = "/proc/self/exe";
@@ -210,9 +221,10 @@ int main(int argc, char** argv)
 
     // dd reads and writes each payload through a 16 MiB buffer; cat lets the kernel copy (copy_file_range).
     const std::string dd = "for v in " + work + "/pack/data/*.ifc; do dd if=$v bs=16M iflag=skip_bytes skip=512 status=none; done > "
-        + work + "/out/dd.bin";
-    const std::string cat = "cat " + work + "/pack/data/*.ifc > " + work + "/out/cat.bin";
-    const std::string clear = "rm -rf " + work + "/out/*";
+        + work + "/out/dd.bin && sync -f " + work + "/out";
+    const std::string cat = "cat " + work + "/pack/data/*.ifc > " + work + "/out/cat.bin && sync -f " + work + "/out";
+    // Each timed run starts with the previous run's deletions on disk, so that no flush pays for them.
+    const std::string clear = "rm -rf " + work + "/out/* && sync -f " + work;
     std::vector<double> install, copy, ddTimes, catTimes;
     Result last{}, copied{};
     for (int r = 0; r < rounds; ++r) {
@@ -233,7 +245,7 @@ int main(int argc, char** argv)
     std::printf("baseline: best %.3f s, %.0f MiB/s (read payloads, write one file)\n", best(copy), mib / best(copy));
     std::printf("dd:       best %.3f s, %.0f MiB/s\n", best(ddTimes), mib / best(ddTimes));
     std::printf("cat:      best %.3f s, %.0f MiB/s (in-kernel copy)\n", best(catTimes), mib / best(catTimes));
-    std::printf("throughput ratio install/baseline: %.2f, install/dd: %.2f, install/cat: %.2f\n", best(copy) / best(install),
+    std::printf("throughput ratio install/baseline: %.2f (goal >= 0.80), install/dd: %.2f, install/cat: %.2f\n", best(copy) / best(install),
                 best(ddTimes) / best(install), best(catTimes) / best(install));
     std::printf("volume loads: %d of %u volumes\n", last.opens, packgen::VolumeCount(pack));
     std::printf("peak memory: install %.1f MiB, baseline %.1f MiB (payload %u MiB)\n", last.peakKiB / 1024.0,

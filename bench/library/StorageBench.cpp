@@ -5,6 +5,7 @@
 // saved with 2 000 and 10 000 folders. Run by hand: scripts/wine-run.sh .../storage_bench.exe
 #include "BookmarkTable.h"
 #include "BookmarkTreeDocument.h"
+#include "ComInitializer.h"
 #include "ContentTable.h"
 #include "ContentTreeDocument.h"
 #include "NodeCollectors.h"
@@ -171,7 +172,8 @@ bool BenchContentTree(CDataBase& db, int folders)
 
 int wmain()
 {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    CComInitializer com;
+    if (!com.Succeeded()) return 1;
     texts.Load(CTextTable::LANGUAGE_ENGLISH);
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
@@ -186,6 +188,5 @@ int wmain()
     }
     SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(path);
-    CoUninitialize();
     return succeeded ? 0 : 1;
 }

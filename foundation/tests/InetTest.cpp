@@ -190,3 +190,74 @@ TEST_F(InetTest, CancelDuringTheBodyEndsTheTransfer)
     EXPECT_GE(inet.response.size(), 8192u);
     EXPECT_LT(inet.response.size(), 10000000u);
 }
+
+namespace {
+
+// Transfers one after another on a thread of their own until stopped.
+struct Beside {
+    std::string url;
+    std::string body;
+    HANDLE stop;
+    int done = 0;
+    int failed = 0;
+
+    static DWORD WINAPI Run(void* self)
+    {
+        auto* b = static_cast<Beside*>(self);
+        HANDLE never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        CInet inet;
+        while (WaitForSingleObject(b->stop, 0) == WAIT_TIMEOUT) {
+            ++b->done;
+            if (!inet.Get(b->url, never) || inet.response != b->body) ++b->failed;
+        }
+        CloseHandle(never);
+        return 0;
+    }
+};
+
+} // namespace
+
+// A cancel that comes before the worker has started, while it connects or
+// while it sends ends each transfer without touching a handle that another
+// transfer may by then have been given: a second transfer running beside
+// the cancelled ones meanwhile gets every body whole, and the object serves
+// a complete transfer afterwards.
+TEST_F(InetTest, CancelsAtOnceLeaveOtherTransfersAlone)
+{
+    LocalHttpServer server(Answer(200, "ok"), 120000);
+    const std::string url = Url(server);
+    const std::string body = Pattern(20000);
+    LocalHttpServer other(Answer(200, body), 120000);
+    Beside beside{Url(other), body, CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    ASSERT_TRUE(beside.stop);
+    HANDLE thread = CreateThread(nullptr, 0, Beside::Run, &beside, 0, nullptr);
+    ASSERT_TRUE(thread);
+
+    CInet inet;
+    ULONGLONG start = GetTickCount64();
+    for (int round = 0; round < 40; ++round) {
+        // Half the rounds are cancelled before Get, the rest by another thread
+        // a moment after the worker has started.
+        if (round % 2 == 0) {
+            SetEvent(cancel);
+            EXPECT_FALSE(inet.Get(url, cancel)) << round;
+        } else {
+            SetEvent(trigger);
+            CancelOn canceller(trigger, cancel);
+            inet.Get(url, cancel);
+        }
+        EXPECT_FALSE(inet.timedOut) << round;
+        ResetEvent(cancel);
+        ResetEvent(trigger);
+    }
+    EXPECT_LT(GetTickCount64() - start, 30000u);
+    SetEvent(beside.stop);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    CloseHandle(beside.stop);
+    EXPECT_GT(beside.done, 0);
+    EXPECT_EQ(0, beside.failed) << "of " << beside.done;
+
+    EXPECT_TRUE(inet.Get(url, cancel));
+    EXPECT_EQ("ok", inet.response);
+}

@@ -194,6 +194,9 @@ TEST_F(ContentTableTest, DeleteContentsByIdsInChunks)
         if (id != 2500) ids.insert(id);
     }
     ASSERT_TRUE(db.CommitTransaction(errors));
+    // The ids of one statement would take about 25 000 bytes, a chunk of them
+    // about 10 000: a limit between the two refuses any unchunked delete.
+    sqlite3_limit(db.GetHandle(), SQLITE_LIMIT_SQL_LENGTH, 16000);
     EXPECT_TRUE(CDataBase::DeleteContents(ids, errors, db)) << errors.GetText();
     EXPECT_EQ((Lines{L"2500"}), Column(L"SELECT ID FROM T_CONTENT"));
 }

@@ -53,6 +53,30 @@ TEST(DataBaseOpenTest, MissingFolderFailsWithSQLiteMessage)
     EXPECT_EQ(nullptr, db.GetHandle());
 }
 
+TEST(DataBaseCloseTest, AStatementStillAliveRefusesTheClose)
+{
+    TempFolder folder;
+    CDataBase db;
+    CError errors;
+    ASSERT_TRUE(db.Open(folder / L"a.db", errors));
+    {
+        CSQLiteStmt statement(db.GetHandle());
+        ASSERT_EQ(SQLITE_OK, statement.Prepare(L"SELECT 1"));
+        EXPECT_FALSE(db.Close(errors));
+        Lines lines = ErrorLines(errors);
+        ASSERT_EQ(2u, lines.size());
+        EXPECT_EQ(CString(L"Error while closing database."), lines[0]);
+        EXPECT_NE(-1, lines[1].Find(L"unfinalized statements")) << lines[1].GetString();
+        EXPECT_NE(nullptr, db.GetHandle());
+    }
+    CError more;
+    EXPECT_TRUE(db.Close(more)) << more.GetText();
+    EXPECT_EQ(nullptr, db.GetHandle());
+    EXPECT_TRUE(db.Close(more));
+    // Closed means the file is free again.
+    EXPECT_TRUE(DeleteFileW(folder / L"a.db"));
+}
+
 class SchemaTest : public DataBaseFixture {};
 
 TEST_F(SchemaTest, NewDatabaseMatchesGoldenSchema)

@@ -83,13 +83,17 @@ Result Read(const std::string& bytes, bool withTags)
     return r;
 }
 
-bool Refused(const std::string& bytes, bool withTags)
+// True when the reader refuses the bytes; the message names the file and
+// holds reason.
+bool Refused(const std::string& bytes, bool withTags, const char* reason = "")
 {
     try {
         Read(bytes, withTags);
         return false;
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ("", e.what());
+        std::string message = e.what();
+        EXPECT_NE(std::string::npos, message.find("s.wav: ")) << message;
+        EXPECT_NE(std::string::npos, message.find(reason)) << message;
         return true;
     }
 }
@@ -253,6 +257,8 @@ TEST(SoundFileChunksTest, MalformedFilesAreRefused)
         {"zero bits", Riff(Fmt(1, 2, 44100, 0) + Data(8))},
         {"block align over 16 bits", Riff(Fmt(1, 65535, 8000, 32) + Data(8))},
         {"bytes per second over 32 bits", Riff(Fmt(1, 8, 0xFFFFFFFFu, 32) + Data(64))},
+        {"65 535-bit samples", Riff(Fmt(1, 2, 44100, 65535) + Data(8))},
+        {"AIFF 14 616-bit samples", Form("AIFF", Comm(2, 14616, Rate(44100)) + Ssnd(4000))},
         {"data past the end", Riff(fmt) + "data" + Le32(1000) + "abcd"},
         {"short COMM", Form("AIFF", FormChunk("COMM", std::string(16, '\1')) + Ssnd(4))},
         {"short AIFC COMM", Form("AIFC", comm + Ssnd(4))},
@@ -263,6 +269,51 @@ TEST(SoundFileChunksTest, MalformedFilesAreRefused)
         EXPECT_TRUE(Refused(c.bytes, false)) << c.name;
         EXPECT_TRUE(Refused(c.bytes, true)) << c.name;
     }
+}
+
+TEST(SoundFileChunksTest, FormatLimits)
+{
+    struct Case { unsigned channels, bits; double rate; const char* refusal; } cases[] = {
+        {1, 1, 8000, nullptr},
+        {64, 32, 768000, nullptr},
+        {65, 16, 44100, "65 channels are outside 1..64"},
+        {137, 16, 44100, "137 channels"},
+        {23810, 16, 44100, "23810 channels"},
+        {2, 33, 44100, "33-bit samples are outside 1..32"},
+        {2, 65535, 44100, "65535-bit"},
+        {2, 16, 768001, "sample rate 768001 Hz is above 768000"},
+        {2, 16, 4294967295.0, "4294967295"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.channels) + " " + std::to_string(c.bits) + " " + std::to_string(c.rate));
+        size_t bytes = static_cast<size_t>(c.channels) * ((c.bits + 7) / 8);
+        std::string wave = Riff(Fmt(1, c.channels, static_cast<unsigned>(c.rate), c.bits) + Data(bytes));
+        std::string aiff = Form("AIFF", Comm(c.channels, c.bits, Rate(c.rate)) + Ssnd(bytes));
+        for (const std::string& file : {wave, aiff}) {
+            if (c.refusal) {
+                EXPECT_TRUE(Refused(file, true, c.refusal));
+            } else {
+                Result r = Read(file, true);
+                EXPECT_EQ(c.channels, r.format.nChannels);
+                EXPECT_EQ(c.bits, r.format.wBitsPerSample);
+                EXPECT_EQ(static_cast<DWORD>(c.rate), r.format.nSamplesPerSec);
+            }
+        }
+    }
+}
+
+TEST(SoundFileChunksTest, RefusalsNameTheReason)
+{
+    std::string fmt = Fmt(1, 2, 44100, 16);
+    struct Case { const char* reason; std::string bytes; } cases[] = {
+        {"no WAVE or AIFF", "RIFX" + Le32(4) + "WAVE" + fmt + Data(4)},
+        {"no format chunk", Riff(Data(8))},
+        {"no sample data", Riff(fmt)},
+        {"\"data\" runs past the end", Riff(fmt) + "data" + Le32(1000) + "abcd"},
+        {"compression \"sowt\"", Form("AIFC", Comm(1, 16, Rate(8000), "sowtx") + Ssnd(4))},
+        {"cut short", "RIFF" + Le32(4) + "WA"},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(Refused(c.bytes, false, c.reason)) << c.reason;
 }
 
 TEST(SoundFileChunksTest, TruncatedFilesAreRefusedAtEveryLength)

@@ -71,12 +71,6 @@ std::string VorbisId(const VorbisFields& f)
     return s;
 }
 
-std::string ReadBytes(const CString& path)
-{
-    std::ifstream in(path.GetString(), std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 enum Outcome { HEADER, NOT_THIS_FORMAT, REFUSED };
 
 struct Read {
@@ -178,7 +172,7 @@ TEST(StreamHeadersTest, VorbisIdentificationTable)
         {"plain", OggPage(7, 0, VorbisId({})), HEADER, 44100, 2, ""},
         {"widest", with([](VorbisFields& f) { f.rate = 768000, f.channels = 255; }), HEADER, 768000, 255, ""},
         {"narrowest", with([](VorbisFields& f) { f.rate = 1, f.channels = 1, f.blocks = 0x66; }), HEADER, 1, 1, ""},
-        {"rate 0xFFFFFFFF", with([](VorbisFields& f) { f.rate = 0xFFFFFFFF; }), REFUSED, 0, 0, "sample rate 4294967295"},
+        {"rate 0xFFFFFFFF", with([](VorbisFields& f) { f.rate = 0xFFFFFFFF; }), REFUSED, 0, 0, "rate 4294967295"},
         {"rate 0x7FFFFFFF", with([](VorbisFields& f) { f.rate = 0x7FFFFFFF; }), REFUSED, 0, 0, "2147483647"},
         {"rate 768001", with([](VorbisFields& f) { f.rate = 768001; }), REFUSED, 0, 0, "768001"},
         {"rate 0", with([](VorbisFields& f) { f.rate = 0; }), REFUSED, 0, 0, "sample rate 0"},
@@ -252,7 +246,7 @@ TEST(StreamHeadersTest, FilesSoxWrote)
         {SoundFixture(L"f.flac"), true, false, 44100, 2, 16, 88200},
         {SoundFixture(L"q4.flac"), true, false, 48000, 4, 16, 48000},
         {SoundFixture(L"damaged.flac"), true, false, 44100, 2, 16, 88200},
-        {temp.WriteFile(L"tagged.flac", Id3v2(1000, false) + ReadBytes(SoundFixture(L"f.flac"))), true, false, 44100,
+        {temp.WriteFile(L"tagged.flac", Id3v2(1000, false) + FileBytes(SoundFixture(L"f.flac"))), true, false, 44100,
          2, 16, 88200},
         {SoundFixture(L"o.ogg"), false, true, 44100, 2, 0, 88200},
         {SoundFixture(L"Stereo.Mp3"), false, false, 0, 0, 0, 0},

@@ -5,12 +5,12 @@
 
 namespace workspace {
 
-std::vector<std::string> LaunchedApplicationPaths()
+std::vector<LaunchedApplication> LaunchedApplications()
 {
-    std::vector<std::string> paths;
+    std::vector<LaunchedApplication> applications;
     DIR* proc = opendir("/proc");
     if (!proc)
-        return paths;
+        return applications;
     while (dirent* entry = readdir(proc)) {
         std::string name = entry->d_name;
         if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
@@ -22,9 +22,17 @@ std::vector<std::string> LaunchedApplicationPaths()
         std::string executable(target, length);
         size_t bundleEnd = executable.find(".app/");
         if (bundleEnd != std::string::npos)
-            paths.push_back(executable.substr(0, bundleEnd + 4));
+            applications.push_back({std::stoi(name), executable.substr(0, bundleEnd + 4)});
     }
     closedir(proc);
+    return applications;
+}
+
+std::vector<std::string> LaunchedApplicationPaths()
+{
+    std::vector<std::string> paths;
+    for (const LaunchedApplication& application : LaunchedApplications())
+        paths.push_back(application.path);
     return paths;
 }
 

@@ -8,6 +8,12 @@
 
 namespace workspace {
 
+struct LaunchedApplication {
+    int pid;
+    std::string path; // the bundle's path
+};
+
+std::vector<LaunchedApplication> LaunchedApplications();
 std::vector<std::string> LaunchedApplicationPaths();
 
 } // namespace workspace

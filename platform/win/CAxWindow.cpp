@@ -18,12 +18,14 @@ struct AtlLibrary {
 };
 
 // atl.dll stays loaded for the rest of the process: its class is registered.
+// Only the system folder's copy is loaded, never one planted beside the
+// program or in the current folder.
 const AtlLibrary& Library()
 {
     static AtlLibrary library;
     static std::once_flag once;
     std::call_once(once, [] {
-        HMODULE module = ::LoadLibraryW(L"atl.dll");
+        HMODULE module = ::LoadLibraryExW(L"atl.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         if (!module) return;
         library.init = reinterpret_cast<AxWinInitFunction>(
             reinterpret_cast<void*>(::GetProcAddress(module, "AtlAxWinInit")));

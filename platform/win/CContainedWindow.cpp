@@ -57,7 +57,7 @@ BOOL CContainedWindow::SubclassWindow(HWND window)
 {
     if (m_hWnd || !::IsWindow(window)) return FALSE;
     m_hWnd = window;
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowObject(window, this);
     m_pfnSuperWindowProc =
         reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc)));
     m_subclassed = true;
@@ -97,7 +97,7 @@ void CContainedWindow::Disconnect(HWND window)
 {
     if (m_subclassed && reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(window, GWLP_WNDPROC)) == WindowProc)
         ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuperWindowProc));
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    SetWindowObject(window, nullptr);
     m_subclassed = false;
     m_hWnd = nullptr;
 }

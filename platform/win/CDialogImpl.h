@@ -94,7 +94,7 @@ private:
     void Finish(HWND window)
     {
         this->m_destroyed = false;
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        SetWindowObject(window, nullptr);
         this->m_hWnd = nullptr;
         CallInsideBoundary([&] {
             OnFinalMessage(window);

@@ -1,5 +1,5 @@
 // CWindowImpl<T>: a window of a class of our own whose messages go to T's
-// message map. The object is found through GWLP_USERDATA, set with the
+// message map. The object is found through a window property, set with the
 // window's first message; what the map leaves goes to the default (or, for a
 // subclassed window, the original) window procedure. Handlers run inside the
 // exception boundary; OnFinalMessage runs once the window is gone and no
@@ -44,7 +44,7 @@ public:
     {
         if (this->m_hWnd || !::IsWindow(window)) return FALSE;
         this->m_hWnd = window;
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<CWindowImplBaseT*>(this)));
+        SetWindowObject(window, static_cast<CWindowImplBaseT*>(this));
         m_pfnSuperWindowProc = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetWindowProc())));
         return TRUE;
@@ -56,7 +56,7 @@ public:
         if (!window || reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(window, GWLP_WNDPROC)) != GetWindowProc())
             return nullptr;
         ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuperWindowProc));
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        SetWindowObject(window, nullptr);
         m_pfnSuperWindowProc = ::DefWindowProcW;
         this->m_hWnd = nullptr;
         return window;
@@ -103,7 +103,7 @@ private:
         if (m_pfnSuperWindowProc != ::DefWindowProcW &&
             reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(window, GWLP_WNDPROC)) == GetWindowProc())
             ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuperWindowProc));
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        SetWindowObject(window, nullptr);
         m_pfnSuperWindowProc = ::DefWindowProcW;
         this->m_hWnd = nullptr;
         CallInsideBoundary([&] {

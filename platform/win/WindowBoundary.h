@@ -23,17 +23,23 @@ void RethrowWindowException();
 void SetCreatingWindow(void* object);
 void* TakeCreatingWindow();
 
-// The object behind a window of ours: from GWLP_USERDATA, or, with the
-// window's first message, the object being created on this thread.
+// The object behind a window of ours lives in a window property of its own,
+// never in GWLP_USERDATA: a window that we subclass but do not own keeps its
+// user data. A null object removes the property.
+void SetWindowObject(HWND window, void* object);
+void* GetWindowObject(HWND window);
+
+// The object behind a window of ours, or, with the window's first message,
+// the object being created on this thread.
 template <class T>
 T* FindWindowObject(HWND window)
 {
-    auto* object = reinterpret_cast<T*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* object = static_cast<T*>(GetWindowObject(window));
     if (object) return object;
     object = static_cast<T*>(TakeCreatingWindow());
     if (!object) return nullptr;
     object->m_hWnd = window;
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(object));
+    SetWindowObject(window, object);
     return object;
 }
 

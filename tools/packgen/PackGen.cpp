@@ -211,6 +211,8 @@ void Write(const Pack& pack, const std::string& folder)
     MakeFolders(folder);
     std::vector<uint8_t> setting = EncryptedSetting(pack);
     WriteFile(folder + "/ifc.dat", setting.data(), setting.size());
+    if (!pack.license.empty())
+        WriteFile(folder + "/License.txt", reinterpret_cast<const uint8_t*>(pack.license.data()), pack.license.size());
 
     std::string volumes = folder + "/" + pack.dataFolder;
     std::replace(volumes.begin(), volumes.end(), '\\', '/');
@@ -272,6 +274,16 @@ std::vector<uint8_t> FileBytes(uint32_t seed, uint32_t size)
     std::vector<uint8_t> bytes(size);
     FileBytes(seed, 0, bytes.data(), size);
     return bytes;
+}
+
+void WriteExpected(const Pack& pack, const std::string& folder)
+{
+    for (const Expected& e : Manifest(pack)) {
+        std::string path = folder + "/" + e.path;
+        MakeFolders(path.substr(0, path.rfind('/')));
+        std::vector<uint8_t> bytes = FileBytes(e.seed, e.size);
+        WriteFile(path, bytes.data(), bytes.size());
+    }
 }
 
 } // namespace packgen

@@ -30,6 +30,8 @@ struct Pack {
     std::string dataFolder = "data";
     std::string productName = "Test Pack";
     std::string text = "\n";
+    // The licence written beside the setting file as "License.txt" (UTF-8); none when empty.
+    std::string license;
     std::vector<Dir> dirs = {{"root", 0}};
     std::vector<File> files;
     uint32_t tableGap = 0;
@@ -49,10 +51,12 @@ struct Expected {
 std::vector<uint8_t> PlainSetting(const Pack& pack);
 // The setting file as stored: the key, then the Camellia-256 body.
 std::vector<uint8_t> EncryptedSetting(const Pack& pack);
-// Writes folder/ifc.dat and the volumes under folder/dataFolder/.
+// Writes folder/ifc.dat, the volumes under folder/dataFolder/ and the licence.
 void Write(const Pack& pack, const std::string& folder);
 
 std::vector<Expected> Manifest(const Pack& pack);
+// Writes every file of the manifest as an install must produce it, below folder.
+void WriteExpected(const Pack& pack, const std::string& folder);
 uint32_t PayloadSize(const Pack& pack);
 uint32_t VolumeCount(const Pack& pack);
 // Byte offset of file i in the data stream.

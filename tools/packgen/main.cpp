@@ -1,14 +1,16 @@
 // packgen: writes a test pack from a description file and lists the files an install must produce.
 //
-//   packgen DESCRIPTION OUT_FOLDER [--corrupt FIELD=VALUE]...
+//   packgen DESCRIPTION OUT_FOLDER [--corrupt FIELD=VALUE]... [--expected FOLDER]
 //
 // Description lines ("\t" in text lines stands for a tab):
 //   block_size N | blocks_per_volume N | version T | pack_folder T | data_folder T | product T
 //   text LINE                        a line of the setting file's text section
+//   license LINE                     a line of License.txt, written beside the setting file
 //   dir NAME PARENT                  the next directory (the root is directory 0)
 //   file DIR NAME SIZE               one file in directory DIR
 //   files DIR PREFIX COUNT SIZE      COUNT files PREFIX0000.bin, ... of SIZE bytes
-// The manifest (OUT_FOLDER/manifest.txt) holds "size<TAB>seed<TAB>path" per file.
+// The manifest (OUT_FOLDER/manifest.txt) holds "size<TAB>seed<TAB>path" per file;
+// --expected writes the files themselves, as an install must produce them.
 #include "PackGen.h"
 
 #include <cstdio>
@@ -44,6 +46,7 @@ packgen::Pack ReadDescription(std::istream& in)
         else if (key == "data_folder") pack.dataFolder = rest;
         else if (key == "product") pack.productName = rest;
         else if (key == "text") pack.text += Unescape(rest) + "\n";
+        else if (key == "license") pack.license += rest + "\n";
         else if (key == "dir") {
             packgen::Dir dir;
             args >> dir.name >> dir.parent;
@@ -76,21 +79,27 @@ packgen::Pack ReadDescription(std::istream& in)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::cerr << "usage: packgen DESCRIPTION OUT_FOLDER [--corrupt FIELD=VALUE]...\n";
+        std::cerr << "usage: packgen DESCRIPTION OUT_FOLDER [--corrupt FIELD=VALUE]... [--expected FOLDER]\n";
         return 2;
     }
     try {
         std::ifstream in(argv[1]);
         if (!in) throw std::runtime_error(std::string("packgen: cannot read ") + argv[1]);
         packgen::Pack pack = ReadDescription(in);
+        std::string expected;
         for (int i = 3; i + 1 < argc; i += 2) {
             std::string arg = argv[i + 1];
+            if (std::string(argv[i]) == "--expected") {
+                expected = arg;
+                continue;
+            }
             size_t eq = arg.find('=');
             if (std::string(argv[i]) != "--corrupt" || eq == std::string::npos) throw std::invalid_argument("packgen: bad option " + arg);
             pack.corruptions.emplace_back(arg.substr(0, eq), arg.substr(eq + 1));
         }
         std::string out = argv[2];
         packgen::Write(pack, out);
+        if (!expected.empty()) packgen::WriteExpected(pack, expected);
         std::ofstream manifest(out + "/manifest.txt");
         for (const packgen::Expected& e : packgen::Manifest(pack)) manifest << e.size << '\t' << e.seed << '\t' << e.path << '\n';
         std::cout << "volumes " << packgen::VolumeCount(pack) << ", payload " << packgen::PayloadSize(pack) << " bytes\n";

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Compares the data file of the written text tables (extract_text_tables.py)
+"""Compares the data file of the reference text tables (extract_text_tables.py)
 with the texts the program's table holds, as the dump program prints them.
 Every difference is listed; any difference, a missing or an extra key fails.
 
@@ -35,8 +35,12 @@ def main():
     if len(sys.argv) < 3:
         print(__doc__, file=sys.stderr)
         return 2
-    expected = expected_texts(sys.argv[1])
-    actual = program_texts(sys.argv[2:])
+    try:
+        expected = expected_texts(sys.argv[1])
+        actual = program_texts(sys.argv[2:])
+    except (OSError, ValueError, subprocess.CalledProcessError) as error:
+        print(f"compare_text_tables: {error}")
+        return 1
     problems = []
     for key in sorted(expected.keys() | actual.keys()):
         lang, category, ident = key
@@ -44,12 +48,12 @@ def main():
         if key not in actual:
             problems.append(f"{where}: missing from the program's table")
         elif key not in expected:
-            problems.append(f"{where}: not in the written text tables")
+            problems.append(f"{where}: not in the reference text tables")
         elif actual[key] != expected[key]:
-            problems.append(f"{where}: program has {actual[key]!r}, written text is {expected[key]!r}")
+            problems.append(f"{where}: program has {actual[key]!r}, reference text is {expected[key]!r}")
     for problem in problems:
         print(problem)
-    print(f"compare_text_tables: {len(expected)} texts written, {len(actual)} in the program, "
+    print(f"compare_text_tables: {len(expected)} reference texts, {len(actual)} in the program, "
           f"{len(problems)} differences")
     return 1 if problems else 0
 

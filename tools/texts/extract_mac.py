@@ -1,21 +1,22 @@
 #!/usr/bin/env python3
-"""Extracts the written message tables of the two Mac programs (the installer's
+"""Extracts the reference message tables of the two Mac programs (the installer's
 and the updater's, every text in English and Japanese) into a data file with
 one text per line:
     program <TAB> language <TAB> group <TAB> id <TAB> text
 where program is "installer" or "updater", language "en" or "jp", and the text
 has its backslashes, line feeds and tabs written as \\\\, \\n and \\t.
 
-The written tables are found in the Markdown files of the shared folder
-beside the repository. Anything unexpected stops the extraction with an error, so that
-a damaged or missing source never yields a passing check.
+The tables are found by their headings in the Markdown files under the
+shared folder beside the repository (reference_tables.py). Anything
+unexpected stops the extraction with an error, so that a damaged or missing
+source never yields a passing check.
 
 Usage: extract_mac.py --repo REPO --out DATA.tsv
 """
 import re
 import sys
 
-from written_tables import ExtractError, find_section, run
+from reference_tables import ExtractError, find_section, run
 
 QUOTED = r'"((?:[^"\\]|\\.)*)"'
 PROGRAMS = {
@@ -94,8 +95,8 @@ def write(rows, out):
             f.write(f"{program}\t{lang}\t{group}\t{ident}\t{escape(text)}\n")
 
 
-def read(folder):
-    return [r for program in PROGRAMS for r in extract(program, find_section(folder, PROGRAMS[program][0]))]
+def read(root):
+    return [r for program in PROGRAMS for r in extract(program, find_section(root, PROGRAMS[program][0]))]
 
 
 if __name__ == "__main__":

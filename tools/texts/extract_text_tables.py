@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Extracts the written text tables (every key of the user-interface texts in
+"""Extracts the reference text tables (every key of the user-interface texts in
 English and Japanese) into a JSON data file:
     [[category, id, english, japanese], ...] in key order.
 
-The written text tables are found in the Markdown files of the shared folder
-beside the repository. Anything unexpected stops the extraction with an
-error, so that a damaged or missing source never yields a passing check.
+The tables are found by their heading in the Markdown files under the
+shared folder beside the repository (reference_tables.py). Anything
+unexpected stops the extraction with an error, so that a damaged or missing
+source never yields a passing check.
 
 Usage: extract_text_tables.py --repo REPO --out DATA.json
 """
@@ -13,7 +14,7 @@ import json
 import re
 import sys
 
-from written_tables import ExtractError, find_section, run
+from reference_tables import ExtractError, find_section, run
 
 SECTION_TITLE = "User-interface texts"
 CATEGORY_LINE = re.compile(r"^Category (\d+): .*\((\d+) keys\):$")
@@ -93,4 +94,4 @@ def write(rows, out):
 
 if __name__ == "__main__":
     sys.exit(run("extract_text_tables", __doc__.splitlines()[0],
-                 lambda folder: extract(find_section(folder, SECTION_TITLE)), write))
+                 lambda root: extract(find_section(root, SECTION_TITLE)), write))

@@ -47,6 +47,16 @@ protected:
     }
     // The file-name cell of a row (18 high).
     RECT NameCell(int index) { return {60, index * 18, 180, index * 18 + 18}; }
+    // Lets the checker answer and timer 3 repaint until the row turns grey (3 s at most).
+    ViewPixels WaitForGrey(int index)
+    {
+        ViewPixels pixels = ViewHost::Paint(*list);
+        for (int i = 0; i < 30 && Count(pixels, NameCell(index), MISSING_TEXT) == 0; ++i) {
+            ViewHost::Pump(100);
+            pixels = ViewHost::Paint(*list);
+        }
+        return pixels;
+    }
 };
 
 TEST_F(ListViewPaintTest, RowsAlternateAndSelectionsShowByFocus)
@@ -125,8 +135,7 @@ TEST_F(ListViewPaintTest, MissingAndUnreadableFilesAreGreyUnlessTheTrashIsShown)
     items[2]->sampleRate = 0; // exists but could not be read
     list->SetItems(items);
     PaintNow();
-    ViewHost::Pump(400); // the checker answers and timer 3 repaints
-    ViewPixels pixels = ViewHost::Paint(*list);
+    ViewPixels pixels = WaitForGrey(1);
     EXPECT_GT(Count(pixels, NameCell(0), TEXT), 0);
     EXPECT_EQ(0, Count(pixels, NameCell(0), MISSING_TEXT));
     EXPECT_GT(Count(pixels, NameCell(1), MISSING_TEXT), 0) << "Item1.wav does not exist";
@@ -148,8 +157,7 @@ TEST_F(ListViewPaintTest, TrashModeAsksNoExistenceAndGreysNothingMissing)
     // Leaving trash mode: the answers arrive only now, so nothing had been asked.
     list->m_skipExistenceCheck = false;
     PaintNow();
-    ViewHost::Pump(400);
-    EXPECT_GT(Count(ViewHost::Paint(*list), NameCell(1), MISSING_TEXT), 0);
+    EXPECT_GT(Count(WaitForGrey(1), NameCell(1), MISSING_TEXT), 0);
 }
 
 TEST_F(ListViewPaintTest, ScrolledBetweenRowsDrawsWholeRowsFromTheTop)

@@ -1,16 +1,16 @@
 #include "FormatString.h"
 #include "Strings.h"
-#include "support/WrittenTexts.h"
+#include "support/ReferenceTexts.h"
 
 #include <gtest/gtest.h>
 
-TEST(CStringsTest, HoldsTheWrittenTextsOfBothLanguages)
+TEST(CStringsTest, HoldsTheReferenceTextsOfBothLanguages)
 {
     CStrings table;
     table.Load("en");
-    testtexts::ExpectSameTexts(testtexts::Written("installer", "en"), table);
+    testtexts::ExpectSameTexts(testtexts::Reference("installer", "en"), table);
     table.Load("jp");
-    testtexts::ExpectSameTexts(testtexts::Written("installer", "jp"), table);
+    testtexts::ExpectSameTexts(testtexts::Reference("installer", "jp"), table);
     EXPECT_EQ(CFString("jp"), table.Language());
 }
 

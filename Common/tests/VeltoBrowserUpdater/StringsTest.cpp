@@ -1,15 +1,15 @@
 #include "Strings.h"
-#include "support/WrittenTexts.h"
+#include "support/ReferenceTexts.h"
 
 #include <gtest/gtest.h>
 
-TEST(UpdaterStringsTest, HoldsTheWrittenTextsOfBothLanguages)
+TEST(UpdaterStringsTest, HoldsTheReferenceTextsOfBothLanguages)
 {
     zel::Strings table;
     table.Load("en");
-    testtexts::ExpectSameTexts(testtexts::Written("updater", "en"), table);
+    testtexts::ExpectSameTexts(testtexts::Reference("updater", "en"), table);
     table.Load("jp");
-    testtexts::ExpectSameTexts(testtexts::Written("updater", "jp"), table);
+    testtexts::ExpectSameTexts(testtexts::Reference("updater", "jp"), table);
 }
 
 TEST(UpdaterStringsTest, UnknownKeysGiveJapaneseAndLoadingReplaces)

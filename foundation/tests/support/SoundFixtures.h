@@ -2,9 +2,8 @@
 // with what sox decodes from each.
 #pragma once
 
-#include "CString.h"
+#include "FixtureFolder.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -13,11 +12,7 @@
 // The folder of the fixtures (Windows path), empty when the run has none.
 inline CString SoundFixtureFolder()
 {
-    const char* folder = std::getenv("KORVID_SOUND_FIXTURES");
-    if (!folder || !*folder) return CString();
-    CString path(folder);
-    path.Replace(L'/', L'\\');
-    return path;
+    return FixtureFolder("KORVID_SOUND_FIXTURES");
 }
 
 inline CString SoundFixture(const wchar_t* name)
@@ -33,6 +28,13 @@ inline std::vector<float> SoxReference(const wchar_t* name)
     std::vector<float> samples(bytes.size() / sizeof(float));
     if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
     return samples;
+}
+
+// The whole content of a file; empty when it cannot be read.
+inline std::string FileBytes(const CString& path)
+{
+    std::ifstream in(path.GetString(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // soxi's duration of a fixture in seconds.

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +33,42 @@ std::u16string Utf16(const char16_t* text)
 {
     return text;
 }
+
+// A folder on another file system than the scratch folders: a small tmpfs
+// this test mounts (as root) and unmounts, else /dev/shm when it is one.
+class SecondVolume {
+public:
+    explicit SecondVolume(const ScratchFolder& here)
+    {
+        struct stat hereInfo, info;
+        if (stat(here.path().c_str(), &hereInfo) != 0)
+            return;
+        std::string mountPoint = here / "volume";
+        std::filesystem::create_directory(mountPoint);
+        if (geteuid() == 0 && mount("korvid_test", mountPoint.c_str(), "tmpfs", 0, "size=1m") == 0) {
+            mounted_ = true;
+            path_ = mountPoint;
+        } else if (stat("/dev/shm", &info) == 0 && info.st_dev != hereInfo.st_dev) {
+            path_ = "/dev/shm";
+        }
+        if (!path_.empty() && (stat(path_.c_str(), &info) != 0 || info.st_dev == hereInfo.st_dev))
+            path_.clear();
+    }
+    ~SecondVolume()
+    {
+        if (mounted_)
+            umount2(path_.c_str(), MNT_DETACH);
+    }
+    SecondVolume(const SecondVolume&) = delete;
+    SecondVolume& operator=(const SecondVolume&) = delete;
+
+    // Empty when no second file system could be had.
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    bool mounted_ = false;
+};
 
 OSErr Rename(const FSRef& ref, const std::u16string& name)
 {
@@ -76,14 +114,15 @@ TEST(FileManagerTest, MovesIntoAFolderWithoutReplacing)
 TEST(FileManagerTest, MovesAcrossVolumesFailAsOnTheMac)
 {
     ScratchFolder folder;
-    struct stat here, shm;
-    if (stat("/dev/shm", &shm) != 0 || stat(folder.path().c_str(), &here) != 0 || shm.st_dev == here.st_dev)
-        GTEST_SKIP() << "no second volume at /dev/shm";
+    SecondVolume volume(folder);
+    if (volume.path().empty())
+        GTEST_SKIP() << "no second file system: a tmpfs cannot be mounted here and /dev/shm is on this one";
     Write(folder / "f", "x");
     FSRef file = Ref(folder / "f");
-    FSRef shmFolder = Ref("/dev/shm");
-    EXPECT_EQ(diffVolErr, FSMoveObject(&file, &shmFolder, nullptr));
+    FSRef other = Ref(volume.path());
+    EXPECT_EQ(diffVolErr, FSMoveObject(&file, &other, nullptr));
     EXPECT_EQ("x", Read(folder / "f"));
+    EXPECT_FALSE(std::filesystem::exists(volume.path() + "/f"));
 }
 
 TEST(FileManagerTest, FoldersAliasesAndDeletion)

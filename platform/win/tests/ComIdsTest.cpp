@@ -8,8 +8,18 @@ namespace {
 
 class ComIdsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))); }
-    void TearDown() override { CoUninitialize(); }
+    void SetUp() override
+    {
+        com_ = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        ASSERT_TRUE(SUCCEEDED(com_));
+    }
+    void TearDown() override
+    {
+        if (SUCCEEDED(com_)) CoUninitialize();
+    }
+
+private:
+    HRESULT com_ = E_FAIL;
 };
 
 } // namespace

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -188,6 +190,77 @@ TEST(WindowLayerTest, SubclassesAnExistingWindowAndGivesItBack)
     EXPECT_EQ(0, ::SendMessageW(label, WM_ANSWER, 0, 0));
     ::DestroyWindow(label);
     EXPECT_FALSE(window.finalCalled);
+}
+
+// A window class of someone else's that keeps a value of its own in its user
+// data and gives it back on request.
+const UINT WM_OWN_DATA = WM_APP + 3;
+const LONG_PTR OWN_DATA = 0x5EED1234;
+
+LRESULT CALLBACK KeepsOwnDataProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) ::SetWindowLongPtrW(window, GWLP_USERDATA, OWN_DATA);
+    if (message == WM_OWN_DATA) return ::GetWindowLongPtrW(window, GWLP_USERDATA);
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND CreateWindowWithOwnData()
+{
+    static ATOM atom = [] {
+        WNDCLASSEXW wc = {};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = KeepsOwnDataProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"KeepsOwnData";
+        return ::RegisterClassExW(&wc);
+    }();
+    return ::CreateWindowExW(0, MAKEINTATOM(atom), L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+}
+
+BOOL CALLBACK CollectProperty(HWND, LPWSTR name, HANDLE value, ULONG_PTR names)
+{
+    std::wstring key = IS_INTRESOURCE(name) ? L"#" + std::to_wstring(reinterpret_cast<ULONG_PTR>(name)) : name;
+    reinterpret_cast<std::vector<std::wstring>*>(names)->push_back(key + L"=" +
+                                                                   std::to_wstring(reinterpret_cast<ULONG_PTR>(value)));
+    return TRUE;
+}
+
+// The window's properties, the system's own included, with their values.
+std::vector<std::wstring> Properties(HWND window)
+{
+    std::vector<std::wstring> names;
+    ::EnumPropsExW(window, CollectProperty, reinterpret_cast<LPARAM>(&names));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Subclassed by us, such a window still finds its own data, and once given
+// back it is as it was: its procedure, its data, no property of ours.
+TEST(WindowLayerTest, ASubclassedWindowKeepsItsUserData)
+{
+    Owner owner;
+    for (int round = 0; round < 2; ++round) {
+        HWND other = CreateWindowWithOwnData();
+        ASSERT_TRUE(other);
+        const LONG_PTR procedure = ::GetWindowLongPtrW(other, GWLP_WNDPROC);
+        const std::vector<std::wstring> properties = Properties(other);
+        TestWindow impl;
+        CContainedWindow contained(&owner, 1);
+        bool subclassed = round == 0 ? impl.SubclassWindow(other) : contained.SubclassWindow(other);
+        ASSERT_TRUE(subclassed) << round;
+        EXPECT_NE(procedure, ::GetWindowLongPtrW(other, GWLP_WNDPROC)) << round;
+        // Ours to answer (42, or the owner's 5), then the window's own.
+        EXPECT_EQ(round == 0 ? 42 : 5, ::SendMessageW(other, WM_ANSWER, 2, 0)) << round;
+        EXPECT_EQ(OWN_DATA, ::GetWindowLongPtrW(other, GWLP_USERDATA)) << round;
+        EXPECT_EQ(OWN_DATA, ::SendMessageW(other, WM_OWN_DATA, 0, 0)) << round;
+
+        EXPECT_EQ(other, round == 0 ? impl.UnsubclassWindow() : contained.UnsubclassWindow()) << round;
+        EXPECT_EQ(procedure, ::GetWindowLongPtrW(other, GWLP_WNDPROC)) << round;
+        EXPECT_EQ(OWN_DATA, ::GetWindowLongPtrW(other, GWLP_USERDATA)) << round;
+        EXPECT_EQ(OWN_DATA, ::SendMessageW(other, WM_OWN_DATA, 0, 0)) << round;
+        EXPECT_EQ(properties, Properties(other)) << round;
+        ::DestroyWindow(other);
+    }
 }
 
 class CountingFilter : public CMessageFilter, public CIdleHandler {

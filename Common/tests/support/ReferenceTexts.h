@@ -1,4 +1,4 @@
-// The texts that tools/texts/extract_mac.py extracted from the written message
+// The texts that tools/texts/extract_mac.py extracted from the reference message
 // tables, for comparing them with a program's own table.
 #pragma once
 
@@ -31,7 +31,7 @@ inline std::string Unescape(const std::string& text)
 }
 
 // The texts of one program and language; a missing or empty data file fails the test.
-inline Texts Written(const std::string& program, const std::string& language)
+inline Texts Reference(const std::string& program, const std::string& language)
 {
     std::ifstream file(MAC_TEXTS_DATA);
     Texts texts;
@@ -48,19 +48,19 @@ inline Texts Written(const std::string& program, const std::string& language)
             texts[{std::stoi(group), std::stoi(id)}] = Unescape(text);
     }
     if (texts.empty())
-        ADD_FAILURE() << "no written texts of " << program << "/" << language << " in " << MAC_TEXTS_DATA
-                      << " (the extraction test makes this file from the written tables)";
+        ADD_FAILURE() << "no reference texts of " << program << "/" << language << " in " << MAC_TEXTS_DATA
+                      << " (the extraction test makes this file from the reference text tables)";
     return texts;
 }
 
-// Every written text is in the table character for character, and the table holds nothing else.
-inline void ExpectSameTexts(const Texts& written, const zel::MessageTable& table)
+// Every reference text is in the table character for character, and the table holds nothing else.
+inline void ExpectSameTexts(const Texts& reference, const zel::MessageTable& table)
 {
     size_t held = 0;
     for (const auto& group : table.Texts())
         held += group.second.size();
-    EXPECT_EQ(written.size(), held);
-    for (const auto& [key, text] : written)
+    EXPECT_EQ(reference.size(), held);
+    for (const auto& [key, text] : reference)
         EXPECT_EQ(text, table.Get(key.first, key.second).ToString()) << "(" << key.first << ", " << key.second << ")";
 }
 

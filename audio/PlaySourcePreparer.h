@@ -1,0 +1,101 @@
+// Opening sound files off the render thread. CSourcePreparer opens, on a
+// thread of its own, the sources the player wishes for (the item to start
+// and the ones to follow), decodes their first frames ahead, and destroys
+// the sources the player is done with, so that the render tick never opens,
+// waits for or destroys a decoder.
+#pragma once
+
+#include "CriticalSection.h"
+#include "HandleOwner.h"
+#include "PlayItem.h"
+#include "PlaySource.h"
+
+#include <memory>
+#include <vector>
+
+// An open source whose first frames are already decoded.
+class CPreparedSource : public IPlaySource {
+public:
+    // Reads up to frames frames of source ahead.
+    CPreparedSource(std::shared_ptr<IPlaySource> source, DWORD frames);
+
+    DWORD GetSampleRate() const override { return rate_; }
+    double GetPosition() const override;
+    // Drops the frames read ahead.
+    void Seek(double& seconds) override;
+    DWORD Read(DWORD frames, float* const destination[2]) override;
+    // A sound short enough to have been read ahead whole plays again from a
+    // copy, without opening anything; empty when it was not read whole.
+    std::shared_ptr<CPreparedSource> Rewound() const;
+
+private:
+    CPreparedSource(const CPreparedSource& whole) = default;
+
+    // Empty once the whole sound is held.
+    std::shared_ptr<IPlaySource> source_;
+    DWORD rate_ = 0;
+    std::vector<float> left_;
+    std::vector<float> right_;
+    DWORD held_ = 0;
+    DWORD next_ = 0;
+    bool whole_ = false;
+};
+
+class CSourcePreparer {
+public:
+    enum State { PENDING, READY, FAILED };
+    struct CWish {
+        PlayItemPtr item;
+        double start;
+    };
+
+    // Frames decoded ahead of each source.
+    static constexpr DWORD PREPARED_FRAMES = 4410;
+
+    explicit CSourcePreparer(PlaySourceFactory open);
+    // Stops the thread; it destroys every source left.
+    ~CSourcePreparer();
+    CSourcePreparer(const CSourcePreparer&) = delete;
+    CSourcePreparer& operator=(const CSourcePreparer&) = delete;
+
+    // The sources to have ready, first the most urgent. Prepared sources
+    // that are no longer wished for are destroyed; an item may be wished
+    // for more than once (a looping item and its restart).
+    void Want(const std::vector<CWish>& wishes);
+    // Hands over the prepared source of the item at start: READY (source
+    // set), FAILED (it cannot be played), or PENDING (not ready yet, or not
+    // wished for). Never waits.
+    State Take(const PlayItemPtr& item, double start, std::shared_ptr<CPreparedSource>& source);
+    // Destroys the source on the preparing thread.
+    void Retire(std::shared_ptr<IPlaySource> source);
+    // Waits up to milliseconds until every wish is settled and every retired
+    // source destroyed; for tests and benchmarks.
+    bool WaitUntilIdle(DWORD milliseconds);
+    DWORD ThreadId() const { return threadId_; }
+
+private:
+    struct CSlot {
+        PlayItemPtr item;
+        double start;
+        State state;
+        ULONGLONG id;
+        std::shared_ptr<CPreparedSource> source;
+    };
+
+    static DWORD WINAPI ThreadEntry(void* self);
+    void Work();
+    // Opens the next pending wish; false when there is none.
+    bool PrepareOne();
+    void DestroyRetired();
+
+    PlaySourceFactory open_;
+    CCriticalSection lock_;
+    std::vector<CSlot> slots_;
+    std::vector<std::shared_ptr<IPlaySource>> retired_;
+    ULONGLONG nextId_ = 1;
+    ULONGLONG opening_ = 0;  // id of the slot being opened, 0 when none
+    CHandleOwner wake_;
+    CHandleOwner stop_;
+    CHandleOwner thread_;
+    DWORD threadId_ = 0;
+};

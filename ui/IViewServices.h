@@ -1,7 +1,10 @@
-// What the views need of the application core: the waveform factory and
-// cache, the waveform draw type, and the folder pane's state and layout.
+// What the views and dialogs need of the application core: the waveform
+// factory and cache, the waveform draw type, the folder pane's state and
+// layout, and the sounds of each folder.
 // The core implements it; tests use a fake.
 #pragma once
+
+#include "FolderItemMap.h"
 
 class CWaveformFactory;
 class CWaveformList;
@@ -21,6 +24,10 @@ public:
     // Stores a new (unclamped) folder pane width; Layout applies it.
     virtual void SetTreeWidth(int width) = 0;
     virtual void Layout() = 0;
+
+    // Folder key to the sounds directly in that folder, kept current by the
+    // core; the content folder properties count through it.
+    virtual const FolderItemMap& GetFolderItems() const = 0;
 
 protected:
     ~IViewServices() = default;

@@ -34,8 +34,10 @@ public:
     int GetTreeWidth() const override { return 290; }
     void SetTreeWidth(int) override {}
     void Layout() override {}
+    const FolderItemMap& GetFolderItems() const override { return folderItems; }
 
     CWaveformFactory factory;
+    FolderItemMap folderItems;
     CWaveformList waveforms;
 };
 

@@ -37,7 +37,9 @@ public:
     int GetTreeWidth() const override { return 290; }
     void SetTreeWidth(int) override {}
     void Layout() override {}
+    const FolderItemMap& GetFolderItems() const override { return folderItems; }
     CWaveformFactory factory;
+    FolderItemMap folderItems;
     CWaveformList waveforms;
 };
 

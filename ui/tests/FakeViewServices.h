@@ -48,6 +48,7 @@ public:
     CTrashCan& GetTrashCan() override { return trashCan; }
     CString GetStoreName() const override { return storeName; }
     CString GetStoreHomePage() const override { return homePage; }
+    const FolderItemMap& GetFolderItems() const override { return folderItems; }
 
     CWaveformFactory factory;
     CWaveformList waveforms;
@@ -76,4 +77,5 @@ public:
     CTrashCan trashCan;
     CString storeName = L"STORE";
     CString homePage = L"https://store.example/";
+    FolderItemMap folderItems;
 };

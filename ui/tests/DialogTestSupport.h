@@ -42,28 +42,30 @@ struct Stepper {
     }
 };
 
+struct DialogSearch {
+    CString caption;
+    HWND owner;
+    HWND found;
+};
+
+inline BOOL CALLBACK MatchDialog(HWND window, LPARAM data)
+{
+    auto* s = reinterpret_cast<DialogSearch*>(data);
+    wchar_t className[16] = {};
+    ::GetClassNameW(window, className, 16);
+    if (CString(className) != L"#32770" || !::IsWindowVisible(window)) return TRUE;
+    if (zel::GetWindowText(window) != s->caption) return TRUE;
+    if (s->owner && ::GetWindow(window, GW_OWNER) != s->owner) return TRUE;
+    s->found = window;
+    return FALSE;
+}
+
 // The visible top-level dialog of this thread with that caption (and that
 // owner, when given); null when there is none.
 inline HWND Find(const CString& caption, HWND owner = nullptr)
 {
-    struct Search {
-        CString caption;
-        HWND owner;
-        HWND found;
-    } search = {caption, owner, nullptr};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            wchar_t className[16] = {};
-            ::GetClassNameW(window, className, 16);
-            if (CString(className) != L"#32770" || !::IsWindowVisible(window)) return TRUE;
-            if (zel::GetWindowText(window) != s->caption) return TRUE;
-            if (s->owner && ::GetWindow(window, GW_OWNER) != s->owner) return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    DialogSearch search = {caption, owner, nullptr};
+    ::EnumThreadWindows(::GetCurrentThreadId(), MatchDialog, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

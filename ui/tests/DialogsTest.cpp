@@ -149,6 +149,13 @@ TEST_P(DialogLanguages, EveryDialogOpensWithItsTexts)
 INSTANTIATE_TEST_SUITE_P(BothLanguages, DialogLanguages,
                          ::testing::Values(CTextTable::LANGUAGE_ENGLISH, CTextTable::LANGUAGE_JAPANESE));
 
+BOOL CALLBACK CountPleaseWaitPanels(HWND window, LPARAM count)
+{
+    if (::IsWindowVisible(window) && zel::GetWindowText(::GetDlgItem(window, 1006)) == L"Please wait")
+        ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
 TEST(MessagePanelTest, ShownTwiceLeavesOneWindow)
 {
     CMessagePanel panel(L"Please wait");
@@ -157,14 +164,7 @@ TEST(MessagePanelTest, ShownTwiceLeavesOneWindow)
     panel.Show(nullptr);
     EXPECT_FALSE(::IsWindow(first));
     int panels = 0;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM count) -> BOOL {
-            if (::IsWindowVisible(window) && zel::GetWindowText(::GetDlgItem(window, 1006)) == L"Please wait")
-                ++*reinterpret_cast<int*>(count);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&panels));
+    ::EnumThreadWindows(::GetCurrentThreadId(), CountPleaseWaitPanels, reinterpret_cast<LPARAM>(&panels));
     EXPECT_EQ(1, panels);
     // No close box: the panel goes only with its owner's scope.
     EXPECT_FALSE(::GetWindowLongW(panel.m_hWnd, GWL_STYLE) & WS_SYSMENU);

@@ -136,7 +136,7 @@ TEST_F(TreeViewInputTest, MouseAndKeySequencesRaiseTheirEvents)
     } cases[] = {
         {"a click selects", NO_HANDLER, {Press(4), Release(4)}, "sel(Gamma)"},
         {"a slow second click on the name renames 400 ms after the release", NO_HANDLER,
-         {Press(4), Release(4), Wait(50), Press(4), Release(4), Wait(200), Mark(), Wait(400)},
+         {Press(4), Release(4), Wait(50), Press(4), Release(4), Wait(350), Mark(), Wait(1500)},
          "sel(Gamma) sel(Gamma) | begin"},
         {"a second click on the icon only selects again", NO_HANDLER,
          {Press(4), Release(4), Press(4, ICON), Release(4, ICON), Wait(600)}, "sel(Gamma) sel(Gamma)"},

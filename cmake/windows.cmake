@@ -55,6 +55,10 @@ function(korvid_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} gmock gtest_main)
   if(KORVID_RUN_TESTS)
     add_test(NAME ${name} COMMAND ${name})
+    # All Wine programs of a run share one display and one window station:
+    # one test program's windows take the activation and focus that
+    # another's tests wait for, so these programs take turns.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_desktop)
   endif()
 endfunction()
 

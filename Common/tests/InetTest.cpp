@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <netdb.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -214,6 +216,10 @@ TEST_F(InetTest, RefusedConnectionFails)
 
 TEST_F(InetTest, NamesAreResolvedForEveryAddressFamily)
 {
+    // A bare system (a minimal chroot without /etc/hosts) may resolve no name at all.
+    addrinfo* found = nullptr;
+    if (getaddrinfo("localhost", nullptr, nullptr, &found) != 0) GTEST_SKIP() << "\"localhost\" does not resolve here";
+    freeaddrinfo(found);
     TestHttpServer server("HTTP/1.0 200 OK\r\n\r\nnamed");
     Use(server);
     EXPECT_EQ("named", InetGet("http://localhost/", 5, nullptr));

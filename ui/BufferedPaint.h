@@ -1,5 +1,5 @@
-// Chores of the strips and small controls: the WM_PAINT of a view that
-// paints into a back buffer, and whether the cursor is still over a window.
+// Chores of the views that paint into a back buffer: their WM_PAINT and
+// their immediate redraw, and whether the cursor is still over a window.
 #pragma once
 
 #include "BitmapDC.h"

@@ -1,5 +1,6 @@
 #include "ListHeaderView.h"
 
+#include "BufferedPaint.h"
 #include "ListView.h"
 #include "ViewDrawing.h"
 #include "ViewInput.h"
@@ -86,13 +87,7 @@ void CListHeaderView::Invalidate()
 
 void CListHeaderView::Redraw()
 {
-    if (!IsWindow()) {
-        m_dirty = true;
-        return;
-    }
-    m_dirty = false;
-    Paint();
-    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+    RedrawBuffered(m_hWnd, m_dirty, [this] { Paint(); });
 }
 
 void CListHeaderView::Paint()

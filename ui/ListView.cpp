@@ -2,6 +2,7 @@
 
 #include "ListHeaderView.h"
 #include "Text.h"
+#include "BufferedPaint.h"
 #include "ViewDrawing.h"
 #include "WaveformFactory.h"
 #include "WaveformList.h"
@@ -122,13 +123,7 @@ void CListView::Invalidate()
 
 void CListView::Redraw()
 {
-    if (!IsWindow()) {
-        m_dirty = true;
-        return;
-    }
-    m_dirty = false;
-    Paint();
-    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+    RedrawBuffered(m_hWnd, m_dirty, [this] { Paint(); });
     StopEditTimer();
 }
 

@@ -2,6 +2,7 @@
 
 #include "SkinImages.h"
 #include "Text.h"
+#include "BufferedPaint.h"
 #include "ViewDrawing.h"
 
 #include <algorithm>
@@ -241,13 +242,7 @@ void CTreeView::Invalidate()
 
 void CTreeView::Redraw()
 {
-    if (!IsWindow()) {
-        m_dirty = true;
-        return;
-    }
-    m_dirty = false;
-    Paint();
-    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+    RedrawBuffered(m_hWnd, m_dirty, [this] { Paint(); });
     StopRenameTimer();
 }
 

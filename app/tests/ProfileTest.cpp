@@ -3,15 +3,12 @@
 // files hold after it ends.
 #include "AppTestSupport.h"
 #include "ComApartment.h"
-#include "ContentNode.h"
-#include "ContentRootNode.h"
-#include "ContentTable.h"
-#include "ContentTreeDocument.h"
 #include "CStringPrint.h"
+#include "DataBase.h"
 #include "Files.h"
 #include "KorvidProcess.h"
+#include "LibraryFixture.h"
 #include "Path.h"
-#include "SchemaCheck.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -166,45 +163,13 @@ TEST_F(ProfileTest, OlderSettingsFileIsRewrittenInTheCurrentFormat)
 // writes it back (a path that matches no folder is forgotten).
 TEST_F(ProfileTest, SelectedFolderIsRestored)
 {
-    {
-        CDataBase database;
-        CError errors;
-        ASSERT_TRUE(database.Open(profile.DataBase(), errors)) << errors.GetText();
-        bool firstRun = false;
-        ASSERT_TRUE(UpdateLibrarySchema(errors, database, firstRun, profile.Settings())) << errors.GetText();
-        auto root = std::make_shared<CContentRootNode>();
-        auto top = std::make_shared<CContentTopNode>();
-        top->SetPath(L"C:\\Library");
-        top->SetName(L"Library");
-        root->AddChild(top);
-        SQLiteStmtPtr insert = CDataBase::PrepareContentInsert(database, errors);
-        ASSERT_TRUE(insert) << errors.GetText();
-        ASSERT_TRUE(database.BeginTransaction(errors));
-        for (int f = 0; f < 10; ++f) {
-            CString name;
-            name.Format(L"Folder %02d", f);
-            auto node = std::make_shared<CContentNode>();
-            node->SetPath(zel::Combine(top->GetPath(), name));
-            node->SetName(name);
-            top->AddChild(node);
-            for (int i = 0; i < 100; ++i) {
-                auto item = std::make_shared<CListItem>();
-                CString file;
-                file.Format(L"Sound %03d.wav", i);
-                item->SetPath(zel::Combine(node->GetPath(), file));
-                ASSERT_TRUE(InsertContentItem(nullptr, errors, database, item, *insert)) << errors.GetText();
-            }
-        }
-        ASSERT_TRUE(SaveContentTree(errors, database, root, 0)) << errors.GetText();
-        ASSERT_TRUE(database.CommitTransaction(errors)) << errors.GetText();
-        insert.reset();
-        ASSERT_TRUE(database.Close(errors)) << errors.GetText();
-    }
+    CError errors;
+    ASSERT_TRUE(WriteGeneratedLibrary(profile.DataBase(), 1000, 10, errors)) << errors.GetText();
     const struct {
         const char* stored;
         const char* written;
     } cases[] = {
-        {"c:\\library\\folder 07\\", "SelectedPath=\"C:\\Library\\Folder 07\""},
+        {"c:\\library\\folder 0007\\", "SelectedPath=\"C:\\Library\\Folder 0007\""},
         {"C:\\Elsewhere", "SelectedPath=\"\""},
     };
     for (const auto& c : cases) {

@@ -156,8 +156,6 @@ void WriteSettings(IXMLDOMElement* root, const CSettings& settings)
     }
 }
 
-} // namespace
-
 zel::XmlDocumentPtr WriteSettingsDocument(const CSettings& settings, zel::CError& errors)
 {
     zel::XmlDocumentPtr document = zel::CreateXmlDocumentWithRoot(L"Settings", errors);
@@ -165,6 +163,8 @@ zel::XmlDocumentPtr WriteSettingsDocument(const CSettings& settings, zel::CError
     WriteSettings(zel::GetDocumentElement(document), settings);
     return document;
 }
+
+} // namespace
 
 bool SaveSettingsFile(const CString& path, const CSettings& settings, zel::CError& errors)
 {

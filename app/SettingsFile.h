@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Settings.h"
-#include "XmlDocument.h"
+#include "Error.h"
 
 // The executable's path with the extension ".xml".
 CString GetSettingsFilePath();
@@ -13,10 +13,8 @@ CString GetSettingsFilePath();
 // "Could not load the settings file." first when it cannot be read.
 bool LoadSettingsFile(const CString& path, CSettings& settings, bool& existed, zel::CError& errors);
 
-// A new document with the root "Settings" holding every value; the optional
-// values of the current format (the layouts' placements) only when present.
-// Raises when a value it needs is missing.
-zel::XmlDocumentPtr WriteSettingsDocument(const CSettings& settings, zel::CError& errors);
-// Writes the document to path and marks the file hidden; false with
-// "An error occurred while saving the settings file." first on failure.
+// Writes every value in the current format (the layouts' placements only
+// when present) and marks the file hidden; false with "An error occurred
+// while saving the settings file." first on failure, also when a value the
+// format needs is missing.
 bool SaveSettingsFile(const CString& path, const CSettings& settings, zel::CError& errors);

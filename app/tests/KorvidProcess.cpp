@@ -37,3 +37,12 @@ CString StaticTextOf(HWND box)
     }
     return text;
 }
+
+CString WaitForStaticText(HWND box, DWORD ms)
+{
+    for (DWORD waited = 0;; waited += 50) {
+        CString text = StaticTextOf(box);
+        if (!text.IsEmpty() || waited >= ms) return text;
+        Sleep(50);
+    }
+}

@@ -26,3 +26,6 @@ private:
 
 // The text of a message box: its static control that has text.
 CString StaticTextOf(HWND box);
+// The same once the box shows one (a box is found before its text is set),
+// waiting at most ms; empty when none came.
+CString WaitForStaticText(HWND box, DWORD ms);

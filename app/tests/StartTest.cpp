@@ -33,7 +33,7 @@ TEST(StartTest, OneInstanceWithAMainWindowAndTheSecondIsTurnedAway)
     ASSERT_TRUE(second.Started());
     HWND box = WaitForWindow(L"#32770", L"情報", 30000);
     ASSERT_TRUE(box) << "no information box from the second instance";
-    EXPECT_EQ(CString(L"KORVIDは既に起動しています。"), StaticTextOf(box));
+    EXPECT_EQ(CString(L"KORVIDは既に起動しています。"), WaitForStaticText(box, 5000));
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(0, second.WaitExit(30000));
     EXPECT_TRUE(IsWindow(main));

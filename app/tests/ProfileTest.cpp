@@ -10,6 +10,7 @@
 #include "LibraryFixture.h"
 #include "Path.h"
 #include "TempFolder.h"
+#include "XmlStore.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,16 @@ protected:
 
     std::string Settings() { return ReadFileBytes(profile.Settings()); }
 
+    CString StoredDocument(const wchar_t* name)
+    {
+        CDataBase database;
+        CError errors;
+        EXPECT_TRUE(database.Open(profile.DataBase(), errors)) << errors.GetText();
+        CString xml;
+        EXPECT_TRUE(ReadXmlFromDb(xml, errors, database, name)) << errors.GetText();
+        return xml;
+    }
+
     ComApartment com;
     TempFolder folder;
     Profile profile{folder};
@@ -132,6 +143,10 @@ TEST_F(ProfileTest, FreshProfileGetsTheTablesAndAHiddenSettingsFile)
     ASSERT_NE(INVALID_FILE_ATTRIBUTES, attributes);
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
     EXPECT_NE(std::string::npos, Settings().find("<Settings>"));
+    // A new library shows the bookmark root on the bookmark bar.
+    CString bookmarks = StoredDocument(L"Bookmark");
+    EXPECT_NE(-1, bookmarks.Find(L"<bookmarks ")) << bookmarks.GetString();
+    EXPECT_NE(-1, bookmarks.Find(L"bar_item_index=\"1\"")) << bookmarks.GetString();
 }
 
 TEST_F(ProfileTest, SettingsAreAppliedAndWrittenBack)

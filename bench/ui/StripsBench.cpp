@@ -82,10 +82,20 @@ void BenchDrawWaveform(Strips& strips)
     }
 }
 
+// Shows the views' back buffers again without repainting them: what any
+// paint costs at least under Wine.
+void CopyToScreen(Strips& strips)
+{
+    for (HWND view : {static_cast<HWND>(strips.top), static_cast<HWND>(strips.bottom)}) {
+        ::InvalidateRect(view, nullptr, FALSE);
+        ::UpdateWindow(view);
+    }
+}
+
 void BenchPlayback(Strips& strips, FakeViewServices& services)
 {
     const int seconds = 5;
-    Clock::duration busy{};
+    Clock::duration busy{}, top{}, bottom{};
     const Clock::time_point start = Clock::now();
     for (int tick = 0; tick < seconds * 20; ++tick) {
         const Clock::time_point tickStart = Clock::now();
@@ -95,16 +105,23 @@ void BenchPlayback(Strips& strips, FakeViewServices& services)
         services.levels[1] = (tick * 53 % 100) / 100.0;
         strips.top.DrawLevelMeters();
         strips.top.Redraw();
+        const Clock::time_point topDone = Clock::now();
         strips.bottom.Redraw();
+        const Clock::time_point bottomDone = Clock::now();
         ViewHost::Pump(0);
+        top += topDone - tickStart;
+        bottom += bottomDone - topDone;
         busy += Clock::now() - tickStart;
         const Clock::time_point next = start + std::chrono::milliseconds(50 * (tick + 1));
         while (Clock::now() < next) ViewHost::Pump(1);
     }
     const double perSecond = Milliseconds(busy) / seconds;
+    const double copy = MedianMilliseconds(100, [&] { CopyToScreen(strips); });
     std::printf("Top and bottom view repainted at 20 Hz for %d s: %.1f ms of UI-thread time per second (%.2f %%; "
-                "goal 5 %%)\n",
-                seconds, perSecond, perSecond / 10);
+                "goal 5 %%)\n  a tick: top view %.2f ms, bottom view %.2f ms; copying both back buffers to the "
+                "screen alone %.2f ms\n",
+                seconds, perSecond, perSecond / 10, Milliseconds(top) / (seconds * 20),
+                Milliseconds(bottom) / (seconds * 20), copy);
 }
 
 void BenchBookmarkBar(Strips& strips, const CString& iconFolder)
@@ -127,9 +144,9 @@ void BenchBookmarkBar(Strips& strips, const CString& iconFolder)
     const double first = Milliseconds(Clock::now() - start);
     const double paint = MedianMilliseconds(50, [&] { strips.bar.Paint(); });
     const double redraw = MedianMilliseconds(50, [&] { strips.bar.Redraw(); });
-    std::printf("Bookmark bar with 50 items, 10 icon files missing (%zu icons kept): first paint %.2f ms, then "
-                "%.2f ms (goal 10 ms); with the copy to the screen %.2f ms\n",
-                strips.bar.GetIconCache().GetCount(), first, paint, redraw);
+    std::printf("Bookmark bar with 50 items, 10 icon files missing: first paint %.2f ms (loads the %zu icons in "
+                "view), then %.2f ms (goal 10 ms); with the copy to the screen %.2f ms\n",
+                first, strips.bar.GetIconCache().GetCount(), paint, redraw);
 }
 
 void BenchGdiObjects(Strips& strips, FakeViewServices& services)

@@ -369,9 +369,21 @@ TEST_F(BookmarkBarInputTest, TheTopRowsResizeAShownBar)
     Fill(3);
     Create(5 * iw + 10, ih + 40);
     services.barHeight = ih + 40;
-    CursorTo(100, 2);
+    const auto cursorAt = [&](int y) {
+        CursorTo(100, y);
+        ::SendMessageW(bar, WM_SETCURSOR, reinterpret_cast<WPARAM>(static_cast<HWND>(bar)),
+                       MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return ::GetCursor();
+    };
+    const HCURSOR sizing = ::LoadCursorW(nullptr, IDC_SIZENS), arrow = ::LoadCursorW(nullptr, IDC_ARROW);
+    EXPECT_EQ(sizing, cursorAt(0));
+    EXPECT_EQ(sizing, cursorAt(5));
+    EXPECT_EQ(arrow, cursorAt(6));
+    EXPECT_EQ(sizing, cursorAt(2));
     Send(WM_LBUTTONDOWN, 100, 5, MK_LBUTTON);
     ASSERT_EQ(CBookmarkBar::MODE_RESIZE, bar.GetMouseMode());
+    // The sizing cursor stays while the grip is held.
+    EXPECT_EQ(sizing, cursorAt(40));
     CursorTo(100, -30);
     Send(WM_MOUSEMOVE, 100, -30, MK_LBUTTON);
     EXPECT_EQ(ih + 72, services.barHeight);
@@ -387,6 +399,7 @@ TEST_F(BookmarkBarInputTest, TheTopRowsResizeAShownBar)
     EXPECT_EQ(CBookmarkBar::MODE_NONE, bar.GetMouseMode());
     Send(WM_LBUTTONUP, 4 * iw, 6);
     services.barShown = false;
+    EXPECT_EQ(arrow, cursorAt(2));
     Send(WM_LBUTTONDOWN, 4 * iw, 2, MK_LBUTTON);
     EXPECT_EQ(CBookmarkBar::MODE_NONE, bar.GetMouseMode());
     Send(WM_LBUTTONUP, 4 * iw, 2);
@@ -519,6 +532,9 @@ TEST_F(BookmarkBarPaintTest, OwnIconsAreLoadedOnceAndMissingOnesShowTheFolder)
 TEST_F(BookmarkBarPaintTest, TheInsertionMarkFollowsTheDropCell)
 {
     Fill(3);
+    folders[0]->SetName(L"Drums");
+    folders[1]->SetName(L"ボーカル素材");
+    folders[2]->SetName(L"A folder name far too long for its cell");
     Create(5 * iw + 10, ih + 40);
     const POINT a = Centre(0, 5);
     Send(WM_LBUTTONDOWN, a.x, a.y, MK_LBUTTON);

@@ -92,19 +92,22 @@ void CopyToScreen(Strips& strips)
     }
 }
 
-void BenchPlayback(Strips& strips, FakeViewServices& services)
+// The 50 ms playback timer for 5 s: the meters drawn into the top view's
+// back buffer and shown (or the whole top view repainted), the bottom view
+// repainted for its new position.
+void BenchPlayback(Strips& strips, FakeViewServices& services, bool repaintTop)
 {
     const int seconds = 5;
     Clock::duration busy{}, top{}, bottom{};
     const Clock::time_point start = Clock::now();
     for (int tick = 0; tick < seconds * 20; ++tick) {
         const Clock::time_point tickStart = Clock::now();
-        // What the 50 ms playback timer changes: position and levels.
         services.position = (tick % 80) * 0.05;
         services.levels[0] = (tick * 37 % 100) / 100.0;
         services.levels[1] = (tick * 53 % 100) / 100.0;
         strips.top.DrawLevelMeters();
-        strips.top.Redraw();
+        if (repaintTop) strips.top.Redraw();
+        else ::RedrawWindow(strips.top, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         const Clock::time_point topDone = Clock::now();
         strips.bottom.Redraw();
         const Clock::time_point bottomDone = Clock::now();
@@ -116,12 +119,10 @@ void BenchPlayback(Strips& strips, FakeViewServices& services)
         while (Clock::now() < next) ViewHost::Pump(1);
     }
     const double perSecond = Milliseconds(busy) / seconds;
-    const double copy = MedianMilliseconds(100, [&] { CopyToScreen(strips); });
-    std::printf("Top and bottom view repainted at 20 Hz for %d s: %.1f ms of UI-thread time per second (%.2f %%; "
-                "goal 5 %%)\n  a tick: top view %.2f ms, bottom view %.2f ms; copying both back buffers to the "
-                "screen alone %.2f ms\n",
-                seconds, perSecond, perSecond / 10, Milliseconds(top) / (seconds * 20),
-                Milliseconds(bottom) / (seconds * 20), copy);
+    std::printf("  top view %-24s %5.1f ms of UI-thread time per second (%.2f %%; goal 5 %%); a tick: top view "
+                "%.2f ms, bottom view %.2f ms\n",
+                repaintTop ? "repainted whole:" : "meters drawn and shown:", perSecond, perSecond / 10,
+                Milliseconds(top) / (seconds * 20), Milliseconds(bottom) / (seconds * 20));
 }
 
 void BenchBookmarkBar(Strips& strips, const CString& iconFolder)
@@ -191,7 +192,11 @@ int wmain(int argc, wchar_t** argv)
         FakeViewServices services;
         Strips strips(services);
         BenchDrawWaveform(strips);
-        BenchPlayback(strips, services);
+        std::printf("Top and bottom view at 20 Hz during playback, for 5 s\n");
+        BenchPlayback(strips, services, false);
+        BenchPlayback(strips, services, true);
+        std::printf("  copying both back buffers to the screen alone: %.2f ms a tick\n",
+                    MedianMilliseconds(100, [&] { CopyToScreen(strips); }));
         BenchBookmarkBar(strips, argc > 1 ? CString(argv[1]) : CString(L"."));
         BenchGdiObjects(strips, services);
     }

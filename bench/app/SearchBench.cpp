@@ -1,0 +1,138 @@
+// The search's speed under Wine: 10 000, 50 000 and 200 000 items with
+// catalogue records, each query matched over the folder map, sorted and
+// shown in the list (SetItems and one repaint), as a search of the program
+// does. Run by bench/app/search.sh.
+#include "IViewServices.h"
+#include "ItemSearchText.h"
+#include "ListHeaderView.h"
+#include "ListSort.h"
+#include "ListView.h"
+#include "ViewHost.h"
+#include "WaveformFactory.h"
+#include "WaveformList.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+class BenchServices : public IViewServices {
+public:
+    CWaveformFactory& GetWaveformFactory() override { return factory; }
+    CWaveformList& GetWaveformList() override { return waveforms; }
+    int GetWaveformDrawType() const override { return 0; }
+    bool IsTreePaneShown() const override { return false; }
+    int GetTreeWidth() const override { return 290; }
+    void SetTreeWidth(int) override {}
+    void Layout() override {}
+    const FolderItemMap& GetFolderItems() const override { return folderItems; }
+
+    CWaveformFactory factory;
+    FolderItemMap folderItems;
+    CWaveformList waveforms;
+};
+
+const wchar_t* const WORDS[] = {L"kick", L"snare", L"hat", L"loop", L"bass", L"pad", L"vox", L"fx", L"drum", L"perc"};
+
+// count items in folders of 500, every third with a sample record and every
+// fifth with a music record.
+FolderItemMap MakeLibrary(size_t count)
+{
+    std::mt19937 random(11);
+    FolderItemMap folders;
+    for (size_t i = 0; i < count; ++i) {
+        auto item = std::make_shared<CListItem>();
+        CString folder, path;
+        folder.Format(L"d:\\sounds\\pack %04u\\", static_cast<unsigned>(i / 500));
+        path.Format(L"D:\\Sounds\\Pack %04u\\%s %s %06u.wav", static_cast<unsigned>(i / 500),
+                    WORDS[random() % 10], WORDS[random() % 10], static_cast<unsigned>(i));
+        item->SetPath(path);
+        item->duration = (random() % 30000) / 1000.0;
+        item->tempo = 80 + random() % 80;
+        if (i % 3 == 0) {
+            auto sample = std::make_shared<CListItem::CSampleParams>();
+            sample->sampleName.Format(L"%s %u", WORDS[random() % 10], static_cast<unsigned>(i));
+            sample->sampleType = L"L";
+            sample->genre = L"House";
+            sample->instrument = L"Drums";
+            item->SetSampleParams(sample);
+        }
+        if (i % 5 == 0) {
+            auto music = std::make_shared<CListItem::CMusicParams>();
+            music->titleEn = music->titleJp = L"Night drive";
+            music->descriptionEn = music->descriptionJp = L"Warm synth pads over a slow beat";
+            music->keyword = L"retro";
+            item->SetMusicParams(music);
+        }
+        folders[folder].push_back(item);
+    }
+    return folders;
+}
+
+struct Views {
+    explicit Views(BenchServices& services)
+        : header(std::make_shared<CListHeaderView>(services)), list(std::make_shared<CListView>(services))
+    {
+        header->SetListView(list);
+        list->SetHeaderView(header);
+        std::shared_ptr<CListColumns> columns = header->GetColumns();
+        columns->sortColumn = COLUMN_FILE_NAME;
+        list->SetOnSort([columns](ListItemVector* items) { SortListItems(*columns, *items); });
+        RECT headerRect = {0, 0, 1000, CListHeaderView::GetHeight()};
+        header->Create(host.Window(), headerRect);
+        RECT listRect = {0, CListHeaderView::GetHeight(), 1000, 700};
+        list->Create(host.Window(), listRect);
+    }
+    ~Views() { header->SetListView(nullptr); }
+
+    ViewHost host{1000, 700};
+    std::shared_ptr<CListHeaderView> header;
+    std::shared_ptr<CListView> list;
+};
+
+} // namespace
+
+int wmain()
+{
+    BenchServices services;
+    const struct {
+        const char* name;
+        const wchar_t* text;
+    } queries[] = {
+        {"1 word", L"kick"},
+        {"5 words", L"kick snare wav pack 0"},
+        {"alternatives", L"kick | snare | hat"},
+        {"exclusion", L"loop -bass"},
+        {"no match", L"zzzz"},
+    };
+    std::printf("Search with sort and display (median of 5; goal: below 100 ms at 50 000 items)\n");
+    for (size_t count : {size_t(10000), size_t(50000), size_t(200000)}) {
+        const FolderItemMap folders = MakeLibrary(count);
+        Views views(services);
+        for (const auto& query : queries) {
+            std::vector<double> times;
+            size_t found = 0;
+            for (int run = 0; run < 5; ++run) {
+                const Clock::time_point start = Clock::now();
+                ListItemVector results;
+                FindMatchingItems(folders, CSearchQuery(query.text), results);
+                views.list->SetItems(results);
+                views.list->Redraw();
+                times.push_back(Milliseconds(Clock::now() - start));
+                found = results.size();
+            }
+            std::sort(times.begin(), times.end());
+            std::printf("  %6zu items, %-12s %6zu found: %7.1f ms%s\n", count, query.name, found, times[2],
+                        count == 50000 ? (times[2] < 100 ? "  (goal < 100 ms: met)" : "  (goal < 100 ms: NOT met)")
+                                       : "");
+        }
+    }
+    return 0;
+}

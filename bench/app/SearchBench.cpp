@@ -2,14 +2,12 @@
 // catalogue records, each query matched over the folder map, sorted and
 // shown in the list (SetItems and one repaint), as a search of the program
 // does. Run by bench/app/search.sh.
-#include "IViewServices.h"
+#include "FakeViewServices.h"
 #include "ItemSearchText.h"
 #include "ListHeaderView.h"
 #include "ListSort.h"
 #include "ListView.h"
 #include "ViewHost.h"
-#include "WaveformFactory.h"
-#include "WaveformList.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,22 +20,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
-
-class BenchServices : public IViewServices {
-public:
-    CWaveformFactory& GetWaveformFactory() override { return factory; }
-    CWaveformList& GetWaveformList() override { return waveforms; }
-    int GetWaveformDrawType() const override { return 0; }
-    bool IsTreePaneShown() const override { return false; }
-    int GetTreeWidth() const override { return 290; }
-    void SetTreeWidth(int) override {}
-    void Layout() override {}
-    const FolderItemMap& GetFolderItems() const override { return folderItems; }
-
-    CWaveformFactory factory;
-    FolderItemMap folderItems;
-    CWaveformList waveforms;
-};
 
 const wchar_t* const WORDS[] = {L"kick", L"snare", L"hat", L"loop", L"bass", L"pad", L"vox", L"fx", L"drum", L"perc"};
 
@@ -77,7 +59,7 @@ FolderItemMap MakeLibrary(size_t count)
 }
 
 struct Views {
-    explicit Views(BenchServices& services)
+    explicit Views(FakeViewServices& services)
         : header(std::make_shared<CListHeaderView>(services)), list(std::make_shared<CListView>(services))
     {
         header->SetListView(list);
@@ -101,13 +83,13 @@ struct Views {
 
 int wmain()
 {
-    BenchServices services;
+    FakeViewServices services;
     const struct {
         const char* name;
         const wchar_t* text;
     } queries[] = {
         {"1 word", L"kick"},
-        {"5 words", L"kick snare wav pack 0"},
+        {"5 words", L"kick snare wav 1 0"},
         {"alternatives", L"kick | snare | hat"},
         {"exclusion", L"loop -bass"},
         {"no match", L"zzzz"},
@@ -117,19 +99,22 @@ int wmain()
         const FolderItemMap folders = MakeLibrary(count);
         Views views(services);
         for (const auto& query : queries) {
-            std::vector<double> times;
+            std::vector<double> times, matches;
             size_t found = 0;
             for (int run = 0; run < 5; ++run) {
                 const Clock::time_point start = Clock::now();
                 ListItemVector results;
                 FindMatchingItems(folders, CSearchQuery(query.text), results);
+                matches.push_back(Milliseconds(Clock::now() - start));
                 views.list->SetItems(results);
                 views.list->Redraw();
                 times.push_back(Milliseconds(Clock::now() - start));
                 found = results.size();
             }
             std::sort(times.begin(), times.end());
-            std::printf("  %6zu items, %-12s %6zu found: %7.1f ms%s\n", count, query.name, found, times[2],
+            std::sort(matches.begin(), matches.end());
+            std::printf("  %6zu items, %-12s %6zu found: %7.1f ms (matching alone %5.1f ms)%s\n", count, query.name,
+                        found, times[2], matches[2],
                         count == 50000 ? (times[2] < 100 ? "  (goal < 100 ms: met)" : "  (goal < 100 ms: NOT met)")
                                        : "");
         }

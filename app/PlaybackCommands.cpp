@@ -23,6 +23,18 @@ PlayItemPtr MakePlayItem(const CListItem& item)
     return std::make_shared<CPlayItem>(item.serial, item.GetPath(), item.duration);
 }
 
+bool IsSamePlayList(const CPlayer::PlayList& list, const ListItemVector& items)
+{
+    if (list.size() != items.size()) return false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const CPlayItem& entry = *list[i];
+        const CListItem& item = *items[i];
+        if (entry.serial != item.serial || entry.duration != item.duration || entry.path != item.GetPath())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 CFolderItemResolver CApplication::GetFolderItemResolver() const
@@ -72,6 +84,9 @@ void CApplication::PlayItem(const TreeNodePtr& folder, const ListItemPtr& item, 
 
 void CApplication::SetPlayList(const ListItemVector& items)
 {
+    // Stepping through one folder asks for the same list again and again;
+    // rebuilding tens of thousands of entries each time would slow every step.
+    if (IsSamePlayList(m_player->GetPlayList(), items)) return;
     CPlayer::PlayList list;
     list.reserve(items.size());
     for (const ListItemPtr& item : items) list.push_back(MakePlayItem(*item));
@@ -210,17 +225,21 @@ void CApplication::StepPlayback(bool next)
     ListItemVector items;
     if (playing) {
         if (!GetFolderItems(items, m_playFolder)) return;
+        SortItems(items);
         folder = GetPlayFolder();
-        for (const ListItemPtr& item : items)
-            if (item->serial == current->serial) start = item;
+        for (const ListItemPtr& item : items) {
+            if (item->serial != current->serial) continue;
+            start = item;
+            break;
+        }
         if (!start) return;
     } else {
         start = list->GetFirstSelectedItem();
         if (!start) return;
         folder = GetSelectedNode();
+        // The list keeps its items in display order already.
         items = list->GetItems();
     }
-    SortItems(items);
     int index = -1;
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i] == start) index = static_cast<int>(i);

@@ -1,12 +1,20 @@
 // The search's speed under Wine: 10 000, 50 000 and 200 000 items with
 // catalogue records, each query matched over the folder map, sorted and
 // shown in the list (SetItems and one repaint), as a search of the program
-// does. Run by bench/app/search.sh.
+// does. Then, on the application with its views, the next command in a
+// folder of 50 000 items and the selection of that folder until painted.
+// Run by bench/app/search.sh.
+#include "Application.h"
+#include "ContentNode.h"
+#include "ContentRootNode.h"
+#include "Editor.h"
 #include "FakeViewServices.h"
 #include "ItemSearchText.h"
 #include "ListHeaderView.h"
 #include "ListSort.h"
 #include "ListView.h"
+#include "Path.h"
+#include "Path.h"
 #include "ViewHost.h"
 
 #include <algorithm>
@@ -79,6 +87,56 @@ struct Views {
     std::shared_ptr<CListView> list;
 };
 
+// Next (nothing playing: the selection moves) and the selection of the
+// folder, each timed until the list has painted.
+void BenchFolderOf50000()
+{
+    CApplication app;
+    ViewHost host{1000, 700};
+    app.GetEditor()->Create(host.Window());
+    std::shared_ptr<CListView> list = app.GetEditor()->GetListView();
+    auto big = std::make_shared<CContentTopNode>();
+    big->SetPath(L"D:\\Sounds\\Big");
+    auto small = std::make_shared<CContentTopNode>();
+    small->SetPath(L"D:\\Sounds\\Small");
+    app.GetContentRoot()->AddChild(big);
+    app.GetContentRoot()->AddChild(small);
+    ListItemVector& items = app.GetFolderItemMap()[zel::MakeFolderKey(big->GetPath())];
+    for (const auto& [folder, folderItems] : MakeLibrary(50000))
+        for (const ListItemPtr& item : folderItems) {
+            item->SetPath(big->GetPath() + L"\\" + zel::ExtractFileName(item->GetPath()));
+            items.push_back(item);
+        }
+
+    std::vector<double> selects;
+    for (int run = 0; run < 5; ++run) {
+        app.SelectNode(small);
+        ViewHost::Pump();
+        const Clock::time_point start = Clock::now();
+        app.SelectNode(big);
+        ::UpdateWindow(*list);
+        selects.push_back(Milliseconds(Clock::now() - start));
+    }
+    std::sort(selects.begin(), selects.end());
+    std::printf("Selecting a folder of 50 000 items until painted: median %.1f ms of 5 (goal < 250 ms: %s)\n",
+                selects[2], selects[2] < 250 ? "met" : "NOT met");
+
+    SelectListItem(*list, list->GetItem(25000));
+    std::vector<double> steps;
+    for (int run = 0; run < 21; ++run) {
+        const ListItemPtr before = list->GetFirstSelectedItem();
+        const Clock::time_point start = Clock::now();
+        app.PlayNextItem();
+        ::UpdateWindow(*list);
+        steps.push_back(Milliseconds(Clock::now() - start));
+        if (list->GetFirstSelectedItem() == before) std::printf("  next did not move the selection\n");
+    }
+    std::sort(steps.begin(), steps.end());
+    std::printf("Next in a folder of 50 000 items until the new row is painted (nothing playing, "
+                "auto play on): median %.1f ms of 21 (goal < 30 ms: %s)\n",
+                steps[10], steps[10] < 30 ? "met" : "NOT met");
+}
+
 } // namespace
 
 int wmain()
@@ -119,5 +177,6 @@ int wmain()
                                        : "");
         }
     }
+    BenchFolderOf50000();
     return 0;
 }

@@ -117,6 +117,35 @@ TEST_F(ApplicationFixture, KeyboardSelectionPlaysAndDoubleClickEmptiesThePlayLis
     app->GetEditor()->OnColumnClick(header->GetColumns()->Find(COLUMN_FILE_NAME));
     app->GetEditor()->OnColumnClick(header->GetColumns()->Find(COLUMN_FILE_NAME));
     EXPECT_EQ(Serials({aItems[2], aItems[1], aItems[0]}), PlayListSerials());
+
+    // A double-click plays the one sound with an empty play list.
+    list->OnItemDblClick(aItems[1]);
+    EXPECT_EQ(aItems[1]->serial, app->GetCurrentItem()->serial);
+    EXPECT_TRUE(PlayListSerials().empty());
+}
+
+TEST_F(ApplicationFixture, CurrentSampleShowsThePlayingSoundElseTheLastSelected)
+{
+    app->SelectNode(b);
+    Select(bItems[1]);
+    app->SelectNode(a);
+    app->ShowCurrentItem();
+    EXPECT_EQ(TreeNodePtr(b), app->GetSelectedNode());
+    EXPECT_EQ(bItems[1], list->GetFirstSelectedItem());
+
+    REQUIRE_SOUND_OUTPUT();
+    app->PlayItem(b, bItems[0], 0);
+    app->SelectNode(a);
+    Select(aItems[2]);
+    app->ShowCurrentItem();
+    EXPECT_EQ(TreeNodePtr(b), app->GetSelectedNode());
+    EXPECT_EQ(bItems[0], list->GetFirstSelectedItem());
+
+    // The playing sound left its folder: nothing moves.
+    app->GetFolderItemMap()[zel::MakeFolderKey(b->GetPath())].clear();
+    app->SelectNode(a);
+    app->ShowCurrentItem();
+    EXPECT_EQ(TreeNodePtr(a), app->GetSelectedNode());
 }
 
 TEST_F(ApplicationFixture, VolumeIsClampedAndLoopingKeepsItsCountWhenUnchanged)

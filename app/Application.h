@@ -12,9 +12,11 @@
 #include "Error.h"
 #include "ExtensionFilter.h"
 #include "FolderItemMap.h"
+#include "FolderItemResolver.h"
 #include "ListItem.h"
 #include "MainForm.h"
 #include "OwnedWindow.h"
+#include "PlaybackRules.h"
 #include "TreeNode.h"
 
 #include <functional>
@@ -163,11 +165,43 @@ public:
     CSettings CollectSettings();
 
     // ---- Search, playback commands and play list (search/playback area) ----
+    // Finds the sounds whose shown texts hold the words; an empty text runs
+    // the last search again. The list then shows the results.
+    void Search(const CString& text);
+    ListItemVector GetSearchResults() const { return m_searchResults; }
+    const SearchHistory& GetSearchHistory() const { return m_searchHistory; }
+    // Also gives the search box the texts.
+    void SetSearchHistory(const SearchHistory& history);
+    // The items of folder references: no folder stands for the search results.
+    CFolderItemResolver GetFolderItemResolver() const;
+    bool GetFolderItems(ListItemVector& items, const std::weak_ptr<CTreeNode>& folder) const;
+    // In display order; -1 or empty when absent. index is written only when found.
+    int FindItemIndex(const std::weak_ptr<CTreeNode>& folder, const ListItemPtr& item) const;
+    ListItemPtr FindItem(const std::weak_ptr<CTreeNode>& folder, int serial, int* index = nullptr) const;
+    void PlayItem(const TreeNodePtr& folder, const ListItemPtr& item, double start);
+    void SetPlayList(const ListItemVector& items);
+    void ClearPlayList();
+    void UpdatePlayListOrder();
     void PlayOrStop();
     void PlayOrPause();
+    void Play();
+    void Stop();
+    void TogglePause();
     void PlayPrevious();
+    void PlayPreviousItem();
     void PlayNextItem();
+    void ShowCurrentItem();
     void ToggleLooping();
+    void Seek(double seconds);
+    bool IsPaused() const;
+    std::shared_ptr<CPlayItem> GetCurrentItem(double* position = nullptr) const;
+    int GetAutoPlayInterval() const;
+    void SetAutoPlayInterval(int milliseconds);
+    double GetVolume() const;
+    // Clamped to 0..1; the volume slider repaints.
+    void SetVolume(double volume);
+    bool GetLooping() const;
+    void SetLooping(bool looping);
 
     // ---- Content commands (content area) ----
     // Registers the folder (asks for one when path is empty); never throws.
@@ -185,6 +219,13 @@ private:
     void OnPlayItemChanged(WPARAM wParam, LPARAM lParam);
     // Creates the hidden window unless it exists.
     bool CreateHiddenWindow();
+    // Playback steps (search/playback area).
+    CListPlayState GetListPlayState() const;
+    void RunListPlayAction(CListPlayAction action, const ListItemPtr& selected);
+    void StartFromList(const ListItemPtr& item);
+    void StepPlayback(bool next);
+    // Selects the folder and the item, scrolled into view.
+    void ShowPlayTarget(const TreeNodePtr& folder, const ListItemPtr& item, bool focusList);
 
     // Members in construction order; destruction runs in reverse.
     CMainForm m_mainForm;                                      // 1

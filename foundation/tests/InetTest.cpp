@@ -10,15 +10,6 @@
 
 namespace {
 
-// Wine's WinInet honours the proxy variables of the environment.
-void ClearProxyVariables()
-{
-    for (const wchar_t* name : {L"http_proxy", L"https_proxy", L"HTTP_PROXY", L"HTTPS_PROXY", L"all_proxy", L"ALL_PROXY"}) {
-        SetEnvironmentVariableW(name, nullptr);
-        _wputenv_s(name, L"");
-    }
-}
-
 class InetTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -1,9 +1,11 @@
 // The store's web server as the banner's tests and benchmark need it: a
 // local server that answers each path in its table with status 200 and that
-// body, and any other path with 404, and the advert list's text.
+// body, and any other path with 404 and a picture (so that only the status
+// tells the error page from a picture), and the advert list's text.
 #pragma once
 
 #include "LocalHttpServer.h"
+#include "PictureBytes.h"
 #include "StoreServer.h"
 
 #include <map>
@@ -33,7 +35,7 @@ public:
     AdvertServer()
         : server_([this](LocalHttpServer&, SOCKET client, const std::string& request) {
               const auto found = files.find(LocalHttpServer::RequestPath(request));
-              LocalHttpServer::SendAll(client, found == files.end() ? LocalHttpServer::Response(404, "not here")
+              LocalHttpServer::SendAll(client, found == files.end() ? LocalHttpServer::Response(404, MakeBmp(8, 8, RGB(0, 0, 0)))
                                                                     : LocalHttpServer::Response(200, found->second));
           }, 120000)
     {

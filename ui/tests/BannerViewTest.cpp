@@ -38,6 +38,28 @@ std::string MakePng(int width, int height, COLORREF colour)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// A 16 x 16 icon of one colour, which the system's picture loader reads too.
+std::string MakeIcon(COLORREF colour)
+{
+    const int size = 16;
+    BITMAPINFOHEADER info = {};
+    info.biSize = sizeof info;
+    info.biWidth = size;
+    info.biHeight = size * 2; // the colours, then the mask
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    std::string image(reinterpret_cast<const char*>(&info), sizeof info);
+    const DWORD pixel = 0xFF000000 | (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    for (int i = 0; i < size * size; ++i) image.append(reinterpret_cast<const char*>(&pixel), sizeof pixel);
+    image.append(static_cast<size_t>(size * 4), '\0');
+    const unsigned char directory[] = {0, 0, 1, 0, 1, 0, size, size, 0, 0, 1, 0, 32, 0};
+    std::string icon(reinterpret_cast<const char*>(directory), sizeof directory);
+    const DWORD length = static_cast<DWORD>(image.size()), offset = 6 + 16;
+    icon.append(reinterpret_cast<const char*>(&length), 4);
+    icon.append(reinterpret_cast<const char*>(&offset), 4);
+    return icon + image;
+}
+
 int CloseBoxHeight() { return GetSkinImage(128)->GetHeight(); }
 
 class BannerViewTest : public ::testing::Test {
@@ -100,7 +122,7 @@ TEST_F(BannerViewTest, LoadsThePicturesInOrderAndSkipsTheOnesThatFail)
         {"/a.bmp", MakeBmp(60, 30, RED)},
         {"/junk.bmp", "this is no picture at all"},
         {"/broken.bmp", "BM" + std::string(100, 'x')},
-        {"/meta.wmf", std::string("\xD7\xCD\xC6\x9A", 4) + std::string(100, '\0')},
+        {"/icon.ico", MakeIcon(GREEN)},
         {"/big.bmp", MakeBmp(820, 853, BLUE)},
         {"/b.png", MakePng(80, 50, GREEN)},
         {"/c.bmp", MakeBmp(40, 40, BLUE)},
@@ -108,7 +130,7 @@ TEST_F(BannerViewTest, LoadsThePicturesInOrderAndSkipsTheOnesThatFail)
     ASSERT_GT(server.files["/big.bmp"].size(), CBannerView::MAX_PICTURE_BYTES);
     ASSERT_FALSE(server.files["/b.png"].empty());
     EXPECT_EQ(200, view->GetPreferredHeight());
-    server.SetList("0", {"/a.bmp", "/missing.bmp", "/junk.bmp", "/broken.bmp", "/meta.wmf", "/big.bmp", "/b.png", "/c.bmp"});
+    server.SetList("0", {"/a.bmp", "/missing.bmp", "/junk.bmp", "/broken.bmp", "/icon.ico", "/big.bmp", "/b.png", "/c.bmp"});
 
     ASSERT_TRUE(view->StartDownload(server.Store()));
     EXPECT_TRUE(view->IsDownloading());

@@ -8,6 +8,7 @@
 #include <process.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -18,6 +19,9 @@ const int HEIGHT_MARGIN = 20;
 const COLORREF BACKGROUND = RGB(255, 255, 248);
 const COLORREF FRAME = RGB(227, 227, 200);
 const int HIMETRIC_PER_INCH = 2540;
+// How long one collection tick goes on making pictures, well inside the
+// timer's period.
+const std::chrono::milliseconds COLLECTION_BUDGET(20);
 
 SIZE CloseBoxSize()
 {
@@ -60,7 +64,7 @@ CBannerView::~CBannerView()
 
 bool CBannerView::StartDownload(const CStoreServer& server)
 {
-    if (m_downloadThread.IsValid()) return true;
+    if (IsDownloading()) return true;
     if (!m_stopEvent.IsValid()) return false;
     m_server = server;
     m_downloadedInfo = std::make_shared<CDownloadedInfo>();
@@ -153,15 +157,34 @@ void CBannerView::Paint()
 
 void CBannerView::OnDownloaded()
 {
-    if (!m_downloadThread.IsValid()) {
+    if (m_downloadThread.IsValid()) {
+        if (::WaitForSingleObject(m_downloadThread.Get(), 0) != WAIT_OBJECT_0) return;
+        m_downloadThread.Reset();
+        Clear();
+        m_collecting = true;
+        m_collected = 0;
+    }
+    if (!m_collecting) {
         KillTimer(DOWNLOAD_TIMER);
         return;
     }
-    if (::WaitForSingleObject(m_downloadThread.Get(), 0) != WAIT_OBJECT_0) return;
-    m_downloadThread.Reset();
+    // Pictures are made a few at a time, so that no tick holds the user
+    // interface for long; each block is freed once its picture is made.
+    const auto start = std::chrono::steady_clock::now();
+    do {
+        if (m_collected == m_downloadedItems.size()) {
+            FinishCollection();
+            return;
+        }
+        LoadPicture(*m_downloadedItems[m_collected]);
+        m_downloadedItems[m_collected++].reset();
+    } while (std::chrono::steady_clock::now() - start < COLLECTION_BUDGET);
+}
+
+void CBannerView::FinishCollection()
+{
     KillTimer(DOWNLOAD_TIMER);
-    Clear();
-    for (const std::shared_ptr<CDownloadedItem>& item : m_downloadedItems) LoadPicture(*item);
+    m_collecting = false;
     m_downloadedItems.clear();
     m_interval = m_downloadedInfo->interval;
     for (unsigned i = 0; i < m_pictures.size(); ++i) m_order.push_back(i);

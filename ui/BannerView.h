@@ -64,7 +64,8 @@ public:
     // that collects it, unless a download is already held. Done by the core
     // once the views exist. False when no thread could be started.
     bool StartDownload(const CStoreServer& server);
-    bool IsDownloading() const { return m_downloadThread.IsValid(); }
+    // From the start until the pictures have all been made.
+    bool IsDownloading() const { return m_downloadThread.IsValid() || m_collecting; }
 
     // 200 while no picture is loaded, else the close box, the highest
     // picture and 20 pixels of margin.
@@ -112,6 +113,7 @@ private:
     // What the download thread does; it publishes only when it got a list.
     void Download();
     void OnDownloaded();
+    void FinishCollection();
     void LoadPicture(const CDownloadedItem& item);
     SIZE PictureSize(IPicture* picture) const;
 
@@ -141,6 +143,10 @@ private:
     // a zero-time wait on the thread succeeded.
     std::vector<std::shared_ptr<CDownloadedItem>> m_downloadedItems;
     std::shared_ptr<CDownloadedInfo> m_downloadedInfo;
+    // The thread has ended and its items are being made into pictures; the
+    // first m_collected of them are done.
+    bool m_collecting = false;
+    size_t m_collected = 0;
     std::shared_ptr<zel::CBitmapDC> m_bitmap;
     bool m_dirty = true;
     int m_mouseMode = MODE_NONE;

@@ -1,8 +1,10 @@
+// The test server's sockets header must come before the system's.
+#include "LocalHttpServer.h"
+
 #include "ComApartment.h"
 #include "ComBSTR.h"
 #include "ComVariant.h"
 #include "HtmlView.h"
-#include "LocalHttpServer.h"
 #include "ViewHost.h"
 
 #include <gtest/gtest.h>

@@ -65,12 +65,13 @@ CBannerView::~CBannerView()
 bool CBannerView::StartDownload(const CStoreServer& server)
 {
     if (IsDownloading()) return true;
-    if (!m_stopEvent.IsValid()) return false;
+    // Without the window no timer would ever collect the thread's result.
+    if (!IsWindow() || !m_stopEvent.IsValid()) return false;
     m_server = server;
     m_downloadedInfo = std::make_shared<CDownloadedInfo>();
     m_downloadThread.Reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, DownloadThread, this, 0, nullptr)));
     if (!m_downloadThread.IsValid()) return false;
-    if (IsWindow()) SetTimer(DOWNLOAD_TIMER, DOWNLOAD_POLL_MS);
+    SetTimer(DOWNLOAD_TIMER, DOWNLOAD_POLL_MS);
     return true;
 }
 

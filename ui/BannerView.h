@@ -62,7 +62,8 @@ public:
 
     // Starts the download from the server on its own thread, and the timer
     // that collects it, unless a download is already held. Done by the core
-    // once the views exist. False when no thread could be started.
+    // once the views exist. False when the window does not exist or no
+    // thread could be started.
     bool StartDownload(const CStoreServer& server);
     // From the start until the pictures have all been made.
     bool IsDownloading() const { return m_downloadThread.IsValid() || m_collecting; }

@@ -323,11 +323,15 @@ TEST_F(BannerViewTest, DestroyingDuringADownloadReturnsPromptly)
     ::CloseHandle(asked);
 }
 
+// Only one download at a time, and none without the window that collects it.
 TEST_F(BannerViewTest, ASecondStartWhileDownloadingDoesNothing)
 {
     AdvertServer server;
     server.files = {{"/a.bmp", MakeBmp(20, 20, RED)}};
     server.SetList("0", {"/a.bmp"});
+    CBannerView windowless;
+    EXPECT_FALSE(windowless.StartDownload(server.Store()));
+    EXPECT_FALSE(windowless.IsDownloading());
     ASSERT_TRUE(view->StartDownload(server.Store()));
     ASSERT_TRUE(view->StartDownload(LocalStore(1)));
     ASSERT_TRUE(WaitLoaded());

@@ -21,7 +21,7 @@ const COLORREF FRAME = RGB(227, 227, 200);
 const int HIMETRIC_PER_INCH = 2540;
 // How long one collection tick goes on making pictures, well inside the
 // timer's period.
-const std::chrono::milliseconds COLLECTION_BUDGET(20);
+const std::chrono::milliseconds COLLECTION_BUDGET(10);
 
 SIZE CloseBoxSize()
 {

@@ -1,4 +1,5 @@
 #include "BannerView.h"
+#include "BookmarkBar.h"
 #include "BottomView.h"
 #include "FakeViewServices.h"
 #include "ListHeaderView.h"
@@ -34,6 +35,7 @@ struct Views {
     CTreeHeaderView treeHeader{services};
     CListView list{services};
     CListHeaderView listHeader{services};
+    CBookmarkBar bookmarkBar{services};
     CBannerView banner;
 };
 
@@ -66,6 +68,9 @@ TEST(ViewEventsTest, ASetterDestroysTheCallbackItReplaces)
         {"CListView::SetOnSelChanged", [](Views& v, const Holder& h) { v.list.SetOnSelChanged(h); }},
         {"CListView::SetOnEdit", [](Views& v, const Holder& h) { v.list.SetOnEdit(h); }},
         {"CListHeaderView::SetOnColumnClick", [](Views& v, const Holder& h) { v.listHeader.SetOnColumnClick(h); }},
+        {"CBookmarkBar::SetOnItemClick", [](Views& v, const Holder& h) { v.bookmarkBar.SetOnItemClick(h); }},
+        {"CBookmarkBar::SetOnItemMove", [](Views& v, const Holder& h) { v.bookmarkBar.SetOnItemMove(h); }},
+        {"CBookmarkBar::SetOnContextMenu", [](Views& v, const Holder& h) { v.bookmarkBar.SetOnContextMenu(h); }},
         {"CBannerView::SetOnClick", [](Views& v, const Holder& h) { v.banner.SetOnClick(h); }},
         {"CBannerView::SetOnBannerChanged", [](Views& v, const Holder& h) { v.banner.SetOnBannerChanged(h); }},
         {"CBannerView::SetOnBannersLoaded", [](Views& v, const Holder& h) { v.banner.SetOnBannersLoaded(h); }},

@@ -1,5 +1,7 @@
 #include "Error.h"
 
+#include "Text.h"
+
 #include <stdexcept>
 
 namespace zel {
@@ -23,26 +25,11 @@ int CError::Show(HWND owner) const
     return MessageBoxW(owner, GetText(), nullptr, MB_ICONERROR | MB_OK);
 }
 
-namespace {
-
-std::string ToThreadAnsi(const CString& text)
-{
-    if (text.IsEmpty()) return std::string();
-    int size = WideCharToMultiByte(CP_THREAD_ACP, 0, text, text.GetLength(), nullptr, 0, nullptr, nullptr);
-    if (size <= 0) throw std::runtime_error("conversion failed");
-    std::string narrow(static_cast<size_t>(size), '\0');
-    if (WideCharToMultiByte(CP_THREAD_ACP, 0, text, text.GetLength(), &narrow[0], size, nullptr, nullptr) != size)
-        throw std::runtime_error("conversion failed");
-    return narrow;
-}
-
-} // namespace
-
 const char* CException::what() const noexcept
 {
     if (!narrow_.empty()) return narrow_.c_str();
     try {
-        narrow_ = ToThreadAnsi(message_);
+        narrow_ = ToCodePage(message_, CP_THREAD_ACP);
     } catch (...) {
         try {
             narrow_ = "(Failed to convert error message.)";

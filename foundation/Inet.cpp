@@ -97,8 +97,15 @@ bool CInet::ReadBody(HANDLE cancel)
     try {
         char chunk[kChunkSize];
         for (;;) {
+            // A read waits until its whole chunk has arrived, which a server
+            // sending a byte now and then stretches without end; asking what
+            // has arrived first waits only for the next byte (or WinInet's
+            // limit), so that the cancel event is seen between arrivals.
+            DWORD available = 0;
+            if (!InternetQueryDataAvailable(request_.Get(), &available, 0, 0) || IsSignalled(cancel)) return false;
             DWORD read = 0;
-            if (!InternetReadFile(request_.Get(), chunk, sizeof chunk, &read) || IsSignalled(cancel)) return false;
+            const DWORD wanted = available == 0 || available > sizeof chunk ? sizeof chunk : available;
+            if (!InternetReadFile(request_.Get(), chunk, wanted, &read) || IsSignalled(cancel)) return false;
             if (read == 0) return true;
             if (read > maxResponseSize - response.size()) return false;
             response.append(chunk, read);

@@ -3,6 +3,8 @@
 
 #include "CString.h"
 
+#include <string>
+
 namespace zel {
 
 CString LowerCase(const CString& text);
@@ -17,5 +19,13 @@ bool StartsWith(const CString& text, const CString& prefix);
 // The template's one "%s" replaced by text. The template is used as it
 // stands: no other '%' in it is interpreted.
 CString FormatString(const CString& templateText, const CString& text);
+
+// The text in a code page (CP_THREAD_ACP, 932, ...); characters the code page
+// lacks become its default character. Raises std::runtime_error when the
+// system cannot convert.
+std::string ToCodePage(const CString& text, UINT codePage);
+// Bytes in a code page as UTF-16; invalid sequences become replacement
+// characters. Raises std::runtime_error when the system cannot convert.
+CString FromCodePage(const std::string& bytes, UINT codePage);
 
 } // namespace zel

@@ -10,15 +10,6 @@
 
 namespace {
 
-// Wine's WinInet honours the proxy variables of the environment.
-void ClearProxyVariables()
-{
-    for (const wchar_t* name : {L"http_proxy", L"https_proxy", L"HTTP_PROXY", L"HTTPS_PROXY", L"all_proxy", L"ALL_PROXY"}) {
-        SetEnvironmentVariableW(name, nullptr);
-        _wputenv_s(name, L"");
-    }
-}
-
 class InetTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -189,6 +180,28 @@ TEST_F(InetTest, CancelDuringTheBodyEndsTheTransfer)
     EXPECT_EQ(200u, inet.httpStatus);
     EXPECT_GE(inet.response.size(), 8192u);
     EXPECT_LT(inet.response.size(), 10000000u);
+}
+
+// A server that sends its body a byte at a time, slower than the chunks are
+// read, cannot hold the transfer past a cancel.
+TEST_F(InetTest, CancelDuringASlowTrickleEndsTheTransfer)
+{
+    HANDLE started = trigger;
+    LocalHttpServer server([started](LocalHttpServer& self, SOCKET client, const std::string&) {
+        if (!LocalHttpServer::SendAll(client, "HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\nx") || !self.Pause(300))
+            return;
+        // By now the client reads the body.
+        SetEvent(started);
+        for (int sent = 0; sent < 100 && self.Pause(100) && LocalHttpServer::SendAll(client, "x"); ++sent) {
+        }
+    });
+    CancelOn canceller(started, cancel);
+    CInet inet;
+    ULONGLONG start = GetTickCount64();
+    EXPECT_FALSE(inet.Get(Url(server), cancel));
+    EXPECT_LT(GetTickCount64() - start, 3000u);
+    EXPECT_EQ(200u, inet.httpStatus);
+    EXPECT_LT(inet.response.size(), 100u);
 }
 
 namespace {

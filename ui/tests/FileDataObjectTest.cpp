@@ -1,4 +1,5 @@
 #include "CStringPrint.h"
+#include "ComApartment.h"
 #include "FileDataObject.h"
 #include "TempFolder.h"
 
@@ -9,14 +10,6 @@
 #include <vector>
 
 namespace {
-
-class OleApartment {
-public:
-    OleApartment() { ::OleInitialize(nullptr); }
-    ~OleApartment() { ::OleUninitialize(); }
-    OleApartment(const OleApartment&) = delete;
-    OleApartment& operator=(const OleApartment&) = delete;
-};
 
 // The file names the data object's CF_HDROP lists, lower-cased.
 std::vector<CString> DroppedFiles(IDataObject* data)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <objbase.h>
+#include <ole2.h>
 
 #include <stdexcept>
 
@@ -15,4 +16,18 @@ public:
     ~ComApartment() { CoUninitialize(); }
     ComApartment(const ComApartment&) = delete;
     ComApartment& operator=(const ComApartment&) = delete;
+};
+
+// OLE (COM in a single-threaded apartment, plus drag and drop, the
+// clipboard and in-place activation) on the calling thread for the lifetime
+// of the object, as the user-interface thread has it.
+class OleApartment {
+public:
+    OleApartment()
+    {
+        if (FAILED(::OleInitialize(nullptr))) throw std::runtime_error("OleInitialize failed");
+    }
+    ~OleApartment() { ::OleUninitialize(); }
+    OleApartment(const OleApartment&) = delete;
+    OleApartment& operator=(const OleApartment&) = delete;
 };

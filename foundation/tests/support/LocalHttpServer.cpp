@@ -3,6 +3,7 @@
 #include <ws2tcpip.h>
 
 #include <stdexcept>
+#include <stdlib.h>
 
 LocalHttpServer::LocalHttpServer(Handler handler, DWORD lifetimeMilliseconds)
     : handler_(std::move(handler)), lifetime_(lifetimeMilliseconds)
@@ -61,6 +62,14 @@ std::string LocalHttpServer::Response(int status, const std::string& body)
            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
+std::string LocalHttpServer::RequestPath(const std::string& request)
+{
+    const size_t start = request.find(' ');
+    if (start == std::string::npos) return std::string();
+    const size_t end = request.find(' ', start + 1);
+    return request.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+}
+
 DWORD WINAPI LocalHttpServer::Run(void* self)
 {
     auto* server = static_cast<LocalHttpServer*>(self);
@@ -99,4 +108,12 @@ void LocalHttpServer::Serve(SOCKET client)
         lastRequest_ = request;
     }
     handler_(*this, client, request);
+}
+
+void ClearProxyVariables()
+{
+    for (const wchar_t* name : {L"http_proxy", L"https_proxy", L"HTTP_PROXY", L"HTTPS_PROXY", L"all_proxy", L"ALL_PROXY"}) {
+        SetEnvironmentVariableW(name, nullptr);
+        _wputenv_s(name, L"");
+    }
 }

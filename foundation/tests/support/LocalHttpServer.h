@@ -29,6 +29,8 @@ public:
     static bool SendAll(SOCKET client, const std::string& bytes);
     // A complete response with a Content-Length header.
     static std::string Response(int status, const std::string& body);
+    // The path of a request head ("GET /path HTTP/1.0" gives "/path").
+    static std::string RequestPath(const std::string& request);
 
 private:
     static DWORD WINAPI Run(void* self);
@@ -44,3 +46,7 @@ private:
     mutable std::mutex mutex_;
     std::string lastRequest_;
 };
+
+// Wine's WinInet honours the proxy variables of the environment; a client
+// under test clears them to reach the local server.
+void ClearProxyVariables();

@@ -63,8 +63,8 @@ public:
     {
         output_.SetRenderCallback([this, callback](float* const* channels, int count, DWORD frames, CRenderState state) {
             LONGLONG begin = Counter();
-            if (callback) callback(channels, count, frames, state);
-            if (state != RS_RENDER) return;
+            DWORD kept = callback ? callback(channels, count, frames, state) : 0;
+            if (state != RS_RENDER) return kept;
             LONGLONG end = Counter();
             if (measuring) {
                 callbackTicks.push_back(end - begin);
@@ -78,6 +78,7 @@ public:
                         break;
                     }
             }
+            return kept;
         });
     }
     void SetVolume(double volume) override { output_.SetVolume(volume); }

@@ -38,7 +38,8 @@ public:
     bool HasOutput() const { return output_ != nullptr; }
 
     // Plays item from start seconds; the preparing thread opens it at once
-    // and the render thread starts it once it is open.
+    // and the render thread starts it once it is open. An item opened ahead
+    // (one that follows in the play list) starts with the next render.
     void Play(const PlayItemPtr& item, double start);
     void Stop();
     void Seek(double seconds);

@@ -78,20 +78,21 @@ bool PlayFromWriteCursor(IDirectSoundBuffer* buffer, DWORD bufferBytes, CFillCur
     cursor.write = WholeFrames(write) % bufferBytes;
     cursor.lastPlay = cursor.write;
     cursor.replaceable = true;
-    cursor.stopped = false;
     return true;
 }
 
 } // namespace
 
-bool ResetBuffer(IDirectSoundBuffer* buffer, DWORD bufferBytes, CFillCursor& cursor)
+bool ResetBuffer(IDirectSoundBuffer* buffer, DWORD bufferBytes, bool playing, CFillCursor& cursor)
 {
-    bool ok = SUCCEEDED(buffer->Stop());
+    bool ok = !playing || SUCCEEDED(buffer->Stop());
     ok = ClearBuffer(buffer, bufferBytes) && ok;
     ok = SUCCEEDED(buffer->SetCurrentPosition(0)) && ok;
     cursor = CFillCursor();
-    cursor.stopped = true;
-    return ok;
+    cursor.replaceable = true;
+    if (!playing) return ok;
+    // Never left stopped: a failed step above still ends with the buffer playing.
+    return PlayFromWriteCursor(buffer, bufferBytes, cursor) && ok;
 }
 
 void WriteFrames(const float* const channels[2], DWORD frames, void* region1, DWORD bytes1, void* region2,
@@ -105,50 +106,6 @@ void WriteFrames(const float* const channels[2], DWORD frames, void* region1, DW
     WriteRegion(channels, first, second, region2);
 }
 
-namespace {
-
-// Renders frames through the callback (silence without one); returns how
-// many of them to keep.
-DWORD Render(DWORD frames, float* const channels[2], const IAudioOutput::RenderCallback& callback)
-{
-    std::memset(channels[0], 0, frames * sizeof(float));
-    std::memset(channels[1], 0, frames * sizeof(float));
-    DWORD keep = callback ? callback(channels, 2, frames, IAudioOutput::RS_RENDER) : 0;
-    return keep < frames ? keep : frames;
-}
-
-bool Write(IDirectSoundBuffer* buffer, DWORD start, DWORD frames, const float* const channels[2])
-{
-    void* region1 = nullptr;
-    void* region2 = nullptr;
-    DWORD bytes1 = 0;
-    DWORD bytes2 = 0;
-    if (FAILED(buffer->Lock(start, frames * BLOCK_ALIGN, &region1, &bytes1, &region2, &bytes2, 0))) return false;
-    WriteFrames(channels, frames, region1, bytes1, region2, bytes2);
-    buffer->Unlock(region1, bytes1, region2, bytes2);
-    return true;
-}
-
-// The buffer is stopped with nothing to keep: the first sound to keep is
-// written from its start and the buffer plays from there, as a buffer that
-// starts with its sound does.
-bool FillStopped(IDirectSoundBuffer* buffer, DWORD bufferBytes, CFillCursor& cursor, float* const channels[2],
-                 const IAudioOutput::RenderCallback& callback)
-{
-    DWORD frames = bufferBytes / BLOCK_ALIGN;
-    DWORD keep = Render(frames, channels, callback);
-    if (keep == 0) return true;
-    if (!Write(buffer, 0, frames, channels) || FAILED(buffer->SetCurrentPosition(0)) ||
-        FAILED(buffer->Play(0, 0, DSBPLAY_LOOPING)))
-        return false;
-    cursor = CFillCursor();
-    cursor.write = keep * BLOCK_ALIGN % bufferBytes;
-    cursor.replaceable = keep < frames;
-    return true;
-}
-
-} // namespace
-
 bool FillBuffer(IDirectSoundBuffer* buffer, DWORD bufferBytes, CFillCursor& cursor, float* const channels[2],
                 const IAudioOutput::RenderCallback& callback)
 {
@@ -157,17 +114,15 @@ bool FillBuffer(IDirectSoundBuffer* buffer, DWORD bufferBytes, CFillCursor& curs
     // A restored buffer is stopped and its content gone: clear it and play on.
     if (restored && !(ClearBuffer(buffer, bufferBytes) && PlayFromWriteCursor(buffer, bufferBytes, cursor)))
         return false;
-    if (cursor.stopped) return FillStopped(buffer, bufferBytes, cursor, channels, callback);
     DWORD play = 0;
     DWORD write = 0;
     if (FAILED(buffer->GetCurrentPosition(&play, &write))) return false;
     DWORD start = cursor.write;
     DWORD room = Distance(start, play, bufferBytes);
-    DWORD kept = 0;
     if (cursor.replaceable) {
         // Kept sound still ahead of the play cursor stays; the device's own
         // lead cannot be written over any more.
-        kept = Distance(cursor.lastPlay, cursor.write, bufferBytes);
+        DWORD kept = Distance(cursor.lastPlay, cursor.write, bufferBytes);
         DWORD played = Distance(cursor.lastPlay, play, bufferBytes);
         kept = kept > played ? kept - played : 0;
         DWORD ahead = std::max(kept, WholeFrames(Distance(play, write, bufferBytes)));
@@ -177,17 +132,18 @@ bool FillBuffer(IDirectSoundBuffer* buffer, DWORD bufferBytes, CFillCursor& curs
     DWORD frames = room / BLOCK_ALIGN;
     if (frames == 0) return true;
 
-    DWORD keep = Render(frames, channels, callback);
-    if (cursor.replaceable && kept == 0 && keep == 0) {
-        // Everything kept has been played and nothing new is to be kept: the
-        // buffer stops, so that the device idles and the next sound starts
-        // it without queueing behind silence.
-        if (FAILED(buffer->Stop()) || FAILED(buffer->SetCurrentPosition(0))) return false;
-        cursor = CFillCursor();
-        cursor.stopped = true;
-        return true;
-    }
-    if (!Write(buffer, start, frames, channels)) return false;
+    std::memset(channels[0], 0, frames * sizeof(float));
+    std::memset(channels[1], 0, frames * sizeof(float));
+    DWORD keep = callback ? callback(channels, 2, frames, IAudioOutput::RS_RENDER) : 0;
+    if (keep > frames) keep = frames;
+
+    void* region1 = nullptr;
+    void* region2 = nullptr;
+    DWORD bytes1 = 0;
+    DWORD bytes2 = 0;
+    if (FAILED(buffer->Lock(start, frames * BLOCK_ALIGN, &region1, &bytes1, &region2, &bytes2, 0))) return false;
+    WriteFrames(channels, frames, region1, bytes1, region2, bytes2);
+    buffer->Unlock(region1, bytes1, region2, bytes2);
     cursor.write = (start + keep * BLOCK_ALIGN) % bufferBytes;
     cursor.replaceable = keep < frames;
     cursor.lastPlay = play;

@@ -12,13 +12,11 @@ namespace dsnd {
 // Where the next fill of a looping buffer writes. Behind write lies sound to
 // keep; with replaceable set, what follows it up to the play cursor of the
 // last fill is silence that the next fill writes over, starting as close to
-// the play cursor as the device allows. With stopped set the buffer stands
-// at its start with nothing to keep.
+// the play cursor as the device allows.
 struct CFillCursor {
     DWORD write = 0;
     bool replaceable = false;
     DWORD lastPlay = 0;
-    bool stopped = false;
 };
 
 // One attempt to restore a lost buffer: S_OK when it was not lost or is back,
@@ -30,10 +28,11 @@ HRESULT RestoreLostBuffer(IDirectSoundBuffer* buffer, bool* restored = nullptr);
 // Zeroes the whole buffer of bufferBytes; false when it cannot be locked.
 bool ClearBuffer(IDirectSoundBuffer* buffer, DWORD bufferBytes);
 
-// Drops everything buffered: stops the buffer, zeroes it and rewinds it.
-// It stays stopped until a fill has sound to keep, which is then the first
-// thing heard. False when a step failed.
-bool ResetBuffer(IDirectSoundBuffer* buffer, DWORD bufferBytes, CFillCursor& cursor);
+// Drops everything buffered: stops the buffer, zeroes it, rewinds it and,
+// when playing, plays it looping again with the cursor just past the
+// device's write cursor, so that the next fill is heard next. False when a
+// step failed; a playing buffer is still asked to play.
+bool ResetBuffer(IDirectSoundBuffer* buffer, DWORD bufferBytes, bool playing, CFillCursor& cursor);
 
 // Interleaves frames of two float channels as 16-bit stereo into the locked
 // regions: each sample clamped to -1..1, times 32767, cut toward zero; the
@@ -45,12 +44,10 @@ void WriteFrames(const float* const channels[2], DWORD frames, void* region1, DW
 // cursor up to the play cursor into the looping buffer of bufferBytes, and
 // moves the cursor behind the frames the callback keeps. After replaceable
 // silence the fill starts where the kept sound ends, or just past the
-// device's write cursor once that has been played; when nothing is kept any
-// more the buffer stops, and the next sound to keep is written from its
-// start and plays it again. A buffer found lost is restored, cleared and
-// played again from just past its write cursor. channels hold at least
-// bufferBytes / 4 floats each. False when the tick wrote nothing because of
-// an error.
+// device's write cursor once that has been played. A buffer found lost is
+// restored, cleared and played again from just past its write cursor.
+// channels hold at least bufferBytes / 4 floats each. False when the tick
+// wrote nothing because of an error.
 bool FillBuffer(IDirectSoundBuffer* buffer, DWORD bufferBytes, CFillCursor& cursor, float* const channels[2],
                 const IAudioOutput::RenderCallback& callback);
 

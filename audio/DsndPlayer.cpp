@@ -160,7 +160,7 @@ bool CDsndPlayer::Reset()
     if (!secondary_) return false;
     // A lost buffer refuses every step: restored first, it resets like any other.
     RestoreBuffer();
-    return dsnd::ResetBuffer(secondary_, BUFFER_BYTES, cursor_);
+    return dsnd::ResetBuffer(secondary_, BUFFER_BYTES, thread_ != nullptr, cursor_);
 }
 
 DWORD WINAPI CDsndPlayer::ThreadProc(void* self)

@@ -1,9 +1,7 @@
 // CDsndPlayer: the program's sound output. One DirectSound 8 device in
 // priority mode, a 44100 Hz 16-bit stereo primary buffer and one looping
 // 100 ms secondary buffer that a render thread of highest priority refills
-// every 10 ms from the render callback. The buffer stops while there is
-// nothing to play and starts again from its start with the next sound, as
-// soon as the device can play it.
+// every 10 ms from the render callback.
 #pragma once
 
 #include "AudioOutput.h"

@@ -216,28 +216,34 @@ TEST(DsndFillTest, ABufferLostOnceIsRestoredAndPlaysAgain)
     for (DWORD frame = 2; frame < 4; ++frame) EXPECT_EQ(0, buffer.Sample(frame, 1)) << frame;
 }
 
-TEST(DsndFillTest, ResetClearsRewindsAndLeavesTheBufferStoppedUntilSound)
+TEST(DsndFillTest, ResetClearsRewindsAndPlaysFromTheWriteCursor)
 {
     struct Case {
         const char* name;
+        bool playing;
         HRESULT stop;
         bool result;
+        int plays;
+        DWORD writeCursor;
     } cases[] = {
-        {"stopped", S_OK, true},
-        {"stop refused", DSERR_GENERIC, false},
+        {"playing", true, S_OK, true, 1, 12},
+        {"stopped output", false, S_OK, true, 0, 0},
+        {"stop refused", true, DSERR_GENERIC, false, 1, 12},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         FakeBuffer buffer(40);
         std::fill(buffer.data.begin(), buffer.data.end(), BYTE(0x55));
         buffer.playCursor = 24;
+        buffer.writeLead = 10;  // not on a frame: the fill starts at the next whole frame
         buffer.stopResult = test.stop;
         dsnd::CFillCursor cursor;
         cursor.write = 36;
-        EXPECT_EQ(test.result, dsnd::ResetBuffer(&buffer, 40, cursor));
+        EXPECT_EQ(test.result, dsnd::ResetBuffer(&buffer, 40, test.playing, cursor));
         EXPECT_EQ(0u, buffer.playCursor);
-        EXPECT_EQ(0, buffer.plays);
-        EXPECT_TRUE(cursor.stopped);
+        EXPECT_EQ(test.plays, buffer.plays);
+        EXPECT_EQ(test.writeCursor, cursor.write);
+        EXPECT_TRUE(cursor.replaceable);
         EXPECT_TRUE(std::all_of(buffer.data.begin(), buffer.data.end(), [](BYTE b) { return b == 0; }));
     }
 }
@@ -261,11 +267,10 @@ TEST(DsndFillTest, SoundAfterReplaceableSilenceIsHeardWithoutWaitingALap)
     Channels channels(20);
     buffer.writeLead = 8;   // the device holds 2 frames past the play cursor
     dsnd::CFillCursor cursor;
-    cursor.replaceable = true;
+    cursor.replaceable = true;  // as after Reset
 
-    // One frame of sound (frame 2), then nothing yet: silence up to the play
-    // cursor, replaceable.
-    ASSERT_TRUE(dsnd::FillBuffer(&buffer, 80, cursor, channels.pointers, Sound(0.25f, 1)));
+    // Nothing to play yet: silence up to the play cursor, all of it replaceable.
+    ASSERT_TRUE(dsnd::FillBuffer(&buffer, 80, cursor, channels.pointers, Sound(0.0f, 0)));
     EXPECT_TRUE(cursor.replaceable);
     // 3 frames later the sound arrives: it starts just past the device's write
     // cursor (frame 5), not behind the silence written a lap ahead.
@@ -309,39 +314,4 @@ TEST(DsndFillTest, SoundKeptBeforeReplaceableSilenceIsContinuedSeamlessly)
     ASSERT_TRUE(dsnd::FillBuffer(&buffer, 80, cursor, channels.pointers, count));
     EXPECT_EQ(1, calls);
     EXPECT_EQ(2u, offered);
-}
-
-TEST(DsndFillTest, AStoppedBufferStartsFromItsStartWithTheFirstSoundAndStopsWhenItIsPlayed)
-{
-    FakeBuffer buffer(80);
-    Channels channels(20);
-    buffer.writeLead = 8;
-    dsnd::CFillCursor cursor;
-    ASSERT_TRUE(dsnd::ResetBuffer(&buffer, 80, cursor));
-    std::fill(buffer.data.begin(), buffer.data.end(), BYTE(0x55));
-
-    // Nothing to keep: the buffer stays stopped and untouched.
-    ASSERT_TRUE(dsnd::FillBuffer(&buffer, 80, cursor, channels.pointers, Sound(0.0f, 0)));
-    EXPECT_EQ(0, buffer.plays);
-    EXPECT_EQ(0x5555, static_cast<USHORT>(buffer.Sample(0, 0)));
-    // Six frames of sound: written from frame 0, the rest silence, and played from 0.
-    buffer.playCursor = 40;
-    ASSERT_TRUE(dsnd::FillBuffer(&buffer, 80, cursor, channels.pointers, Sound(0.5f, 6)));
-    EXPECT_EQ(1, buffer.plays);
-    EXPECT_TRUE(buffer.playing);
-    EXPECT_EQ(0u, buffer.playCursor);
-    for (DWORD frame = 0; frame < 20; ++frame) EXPECT_EQ(frame < 6 ? 16383 : 0, buffer.Sample(frame, 0)) << frame;
-    EXPECT_FALSE(cursor.stopped);
-    EXPECT_EQ(24u, cursor.write);
-
-    // While the kept frames play, the buffer plays on.
-    buffer.playCursor = 12;
-    ASSERT_TRUE(dsnd::FillBuffer(&buffer, 80, cursor, channels.pointers, Sound(0.0f, 0)));
-    EXPECT_TRUE(buffer.playing);
-    // Once they are played and nothing new is kept, it stops at its start.
-    buffer.playCursor = 28;
-    ASSERT_TRUE(dsnd::FillBuffer(&buffer, 80, cursor, channels.pointers, Sound(0.0f, 0)));
-    EXPECT_FALSE(buffer.playing);
-    EXPECT_EQ(0u, buffer.playCursor);
-    EXPECT_TRUE(cursor.stopped);
 }

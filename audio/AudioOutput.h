@@ -10,10 +10,13 @@ class IAudioOutput {
 public:
     enum CRenderState { RS_BEGIN = 0, RS_RENDER = 1, RS_END = 2 };
 
-    // (channels, channel count, frames, state): fill frames floats per channel.
-    // RS_BEGIN and RS_END come with no buffers and 0 frames.
-    using RenderCallback = std::function<void(float* const* channels, int channelCount, DWORD frames,
-                                              CRenderState state)>;
+    // (channels, channel count, frames, state): fill frames floats per channel
+    // and return how many leading frames are sound to keep; the rest is silence
+    // that a later render may replace (nothing to play yet), so that sound
+    // arriving later is heard as early as the device allows rather than a
+    // whole buffer later. RS_BEGIN and RS_END come with no buffers and 0 frames.
+    using RenderCallback = std::function<DWORD(float* const* channels, int channelCount, DWORD frames,
+                                               CRenderState state)>;
 
     virtual ~IAudioOutput() = default;
     virtual bool Initialize() = 0;

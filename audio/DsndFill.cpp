@@ -1,5 +1,6 @@
 #include "DsndFill.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -55,29 +56,43 @@ bool ClearBuffer(IDirectSoundBuffer* buffer, DWORD bufferBytes)
 
 namespace {
 
-// Plays the buffer looping and puts writeCursor on the device's write cursor:
-// what is written there is the next thing heard.
-bool PlayFromWriteCursor(IDirectSoundBuffer* buffer, DWORD bufferBytes, DWORD& writeCursor)
+// Bytes from one cursor forward to another in the looping buffer.
+DWORD Distance(DWORD from, DWORD to, DWORD bufferBytes)
+{
+    return to >= from ? to - from : to + bufferBytes - from;
+}
+
+DWORD WholeFrames(DWORD bytes)
+{
+    return (bytes + BLOCK_ALIGN - 1) / BLOCK_ALIGN * BLOCK_ALIGN;
+}
+
+// Plays the buffer looping with nothing kept: what the next fill writes just
+// past the device's write cursor is the next thing heard.
+bool PlayFromWriteCursor(IDirectSoundBuffer* buffer, DWORD bufferBytes, CFillCursor& cursor)
 {
     if (FAILED(buffer->Play(0, 0, DSBPLAY_LOOPING))) return false;
     DWORD play = 0;
     DWORD write = 0;
     if (FAILED(buffer->GetCurrentPosition(&play, &write))) return false;
-    writeCursor = (write + BLOCK_ALIGN - 1) / BLOCK_ALIGN * BLOCK_ALIGN % bufferBytes;
+    cursor.write = WholeFrames(write) % bufferBytes;
+    cursor.lastPlay = cursor.write;
+    cursor.replaceable = true;
     return true;
 }
 
 } // namespace
 
-bool ResetBuffer(IDirectSoundBuffer* buffer, DWORD bufferBytes, bool playing, DWORD& writeCursor)
+bool ResetBuffer(IDirectSoundBuffer* buffer, DWORD bufferBytes, bool playing, CFillCursor& cursor)
 {
     bool ok = !playing || SUCCEEDED(buffer->Stop());
     ok = ClearBuffer(buffer, bufferBytes) && ok;
     ok = SUCCEEDED(buffer->SetCurrentPosition(0)) && ok;
-    writeCursor = 0;
+    cursor = CFillCursor();
+    cursor.replaceable = true;
     if (!playing) return ok;
     // Never left stopped: a failed step above still ends with the buffer playing.
-    return PlayFromWriteCursor(buffer, bufferBytes, writeCursor) && ok;
+    return PlayFromWriteCursor(buffer, bufferBytes, cursor) && ok;
 }
 
 void WriteFrames(const float* const channels[2], DWORD frames, void* region1, DWORD bytes1, void* region2,
@@ -91,33 +106,47 @@ void WriteFrames(const float* const channels[2], DWORD frames, void* region1, DW
     WriteRegion(channels, first, second, region2);
 }
 
-bool FillBuffer(IDirectSoundBuffer* buffer, DWORD bufferBytes, DWORD& writeCursor, float* const channels[2],
+bool FillBuffer(IDirectSoundBuffer* buffer, DWORD bufferBytes, CFillCursor& cursor, float* const channels[2],
                 const IAudioOutput::RenderCallback& callback)
 {
     bool restored = false;
     if (FAILED(RestoreLostBuffer(buffer, &restored))) return false;
     // A restored buffer is stopped and its content gone: clear it and play on.
-    if (restored && !(ClearBuffer(buffer, bufferBytes) && PlayFromWriteCursor(buffer, bufferBytes, writeCursor)))
+    if (restored && !(ClearBuffer(buffer, bufferBytes) && PlayFromWriteCursor(buffer, bufferBytes, cursor)))
         return false;
     DWORD play = 0;
     DWORD write = 0;
     if (FAILED(buffer->GetCurrentPosition(&play, &write))) return false;
-    if (play < writeCursor) play += bufferBytes;
-    DWORD frames = (play - writeCursor) / BLOCK_ALIGN;
+    DWORD start = cursor.write;
+    DWORD room = Distance(start, play, bufferBytes);
+    if (cursor.replaceable) {
+        // Kept sound still ahead of the play cursor stays; the device's own
+        // lead cannot be written over any more.
+        DWORD kept = Distance(cursor.lastPlay, cursor.write, bufferBytes);
+        DWORD played = Distance(cursor.lastPlay, play, bufferBytes);
+        kept = kept > played ? kept - played : 0;
+        DWORD ahead = std::max(kept, WholeFrames(Distance(play, write, bufferBytes)));
+        start = (play + ahead) % bufferBytes;
+        room = ahead < bufferBytes ? bufferBytes - ahead : 0;
+    }
+    DWORD frames = room / BLOCK_ALIGN;
     if (frames == 0) return true;
 
     std::memset(channels[0], 0, frames * sizeof(float));
     std::memset(channels[1], 0, frames * sizeof(float));
-    if (callback) callback(channels, 2, frames, IAudioOutput::RS_RENDER);
+    DWORD keep = callback ? callback(channels, 2, frames, IAudioOutput::RS_RENDER) : 0;
+    if (keep > frames) keep = frames;
 
     void* region1 = nullptr;
     void* region2 = nullptr;
     DWORD bytes1 = 0;
     DWORD bytes2 = 0;
-    if (FAILED(buffer->Lock(writeCursor, frames * BLOCK_ALIGN, &region1, &bytes1, &region2, &bytes2, 0))) return false;
+    if (FAILED(buffer->Lock(start, frames * BLOCK_ALIGN, &region1, &bytes1, &region2, &bytes2, 0))) return false;
     WriteFrames(channels, frames, region1, bytes1, region2, bytes2);
     buffer->Unlock(region1, bytes1, region2, bytes2);
-    writeCursor = (writeCursor + frames * BLOCK_ALIGN) % bufferBytes;
+    cursor.write = (start + keep * BLOCK_ALIGN) % bufferBytes;
+    cursor.replaceable = keep < frames;
+    cursor.lastPlay = play;
     return true;
 }
 

@@ -1,8 +1,6 @@
 #include "DsndPlayer.h"
 
 #include "AudioFailure.h"
-#include "DsndFill.h"
-
 
 namespace {
 
@@ -132,7 +130,9 @@ bool CDsndPlayer::Start()
     Stop();
     if (!secondary_) return false;
     SetVolume(volume_);
-    writeCursor_ = 0;
+    // The cleared buffer plays from 0: the first fill starts at the device's write cursor.
+    cursor_ = dsnd::CFillCursor();
+    cursor_.replaceable = true;
     bool started = SUCCEEDED(RestoreBuffer()) && dsnd::ClearBuffer(secondary_, BUFFER_BYTES) &&
                    SUCCEEDED(secondary_->SetCurrentPosition(0)) &&
                    SUCCEEDED(secondary_->Play(0, 0, DSBPLAY_LOOPING)) && ResetEvent(stopEvent_);
@@ -160,7 +160,7 @@ bool CDsndPlayer::Reset()
     if (!secondary_) return false;
     // A lost buffer refuses every step: restored first, it resets like any other.
     RestoreBuffer();
-    return dsnd::ResetBuffer(secondary_, BUFFER_BYTES, thread_ != nullptr, writeCursor_);
+    return dsnd::ResetBuffer(secondary_, BUFFER_BYTES, thread_ != nullptr, cursor_);
 }
 
 DWORD WINAPI CDsndPlayer::ThreadProc(void* self)
@@ -177,7 +177,7 @@ void CDsndPlayer::RenderLoop()
     while (WaitForSingleObject(stopEvent_, 10) == WAIT_TIMEOUT) {
         CLock hold(lock_);
         try {
-            dsnd::FillBuffer(secondary_, BUFFER_BYTES, writeCursor_, channels, callback_);
+            dsnd::FillBuffer(secondary_, BUFFER_BYTES, cursor_, channels, callback_);
         } catch (...) {
             // A fill that throws leaves the buffer as it was; the next tick tries again.
         }

@@ -6,6 +6,7 @@
 
 #include "AudioOutput.h"
 #include "CriticalSection.h"
+#include "DsndFill.h"
 
 #include <dsound.h>
 #include <mmreg.h>
@@ -49,7 +50,7 @@ private:
     IDirectSoundBuffer* primary_ = nullptr;
     IDirectSoundBuffer* secondary_ = nullptr;
     WAVEFORMATEXTENSIBLE format_ = {};
-    DWORD writeCursor_ = 0;
+    dsnd::CFillCursor cursor_;
     HANDLE thread_ = nullptr;
     HANDLE stopEvent_ = nullptr;
     RenderCallback callback_;

@@ -18,8 +18,11 @@ public:
     virtual double GetPosition() const = 0;
     // Moves the play position; writes back the seconds reached.
     virtual void Seek(double& seconds) = 0;
-    // Up to frames frames into destination[0] and [1]; a short count is the end.
-    virtual DWORD Read(DWORD frames, float* const destination[2]) = 0;
+    // Up to frames frames into destination[0] and [1]. Without starved the
+    // read waits for a decoder and a short count is the end. With starved it
+    // never waits: a short count is the end unless *starved is set, which
+    // means the decoder has not caught up yet and a later read goes on.
+    virtual DWORD Read(DWORD frames, float* const destination[2], bool* starved) = 0;
 };
 
 // Opens the file at path; throws when it cannot be played.

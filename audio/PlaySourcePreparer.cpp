@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <stdexcept>
 
-CPreparedSource::CPreparedSource(std::shared_ptr<IPlaySource> source, DWORD frames)
-    : source_(std::move(source)), rate_(source_->GetSampleRate()), left_(frames), right_(frames)
+CPreparedSource::CPreparedSource(std::shared_ptr<IPlaySource> source, double start, DWORD frames)
+    : source_(std::move(source)), start_(start), rate_(source_->GetSampleRate()), left_(frames), right_(frames)
 {
     float* const channels[2] = {left_.data(), right_.data()};
-    held_ = source_->Read(frames, channels);
+    // On the preparing thread: waiting for the decoder keeps nobody waiting.
+    held_ = source_->Read(frames, channels, nullptr);
     // A short read is the end: only a sound read from its start counts as whole.
     whole_ = held_ < frames && source_->GetPosition() * rate_ <= held_ + 0.5;
 }
@@ -17,6 +18,8 @@ std::shared_ptr<CPreparedSource> CPreparedSource::Rewound() const
     if (!whole_) return nullptr;
     std::shared_ptr<CPreparedSource> copy(new CPreparedSource(*this));
     copy->source_.reset();
+    copy->start_ = 0.0;
+    copy->touched_ = false;
     copy->next_ = 0;
     return copy;
 }
@@ -30,6 +33,7 @@ double CPreparedSource::GetPosition() const
 
 void CPreparedSource::Seek(double& seconds)
 {
+    touched_ = true;
     if (!source_) {
         DWORD frame = seconds > 0.0 ? static_cast<DWORD>(std::min<double>(seconds * rate_, held_)) : 0;
         next_ = frame;
@@ -41,15 +45,17 @@ void CPreparedSource::Seek(double& seconds)
     source_->Seek(seconds);
 }
 
-DWORD CPreparedSource::Read(DWORD frames, float* const destination[2])
+DWORD CPreparedSource::Read(DWORD frames, float* const destination[2], bool* starved)
 {
+    if (starved) *starved = false;
+    touched_ = touched_ || frames > 0;
     DWORD fromAhead = std::min(frames, held_ - next_);
     std::copy(left_.begin() + next_, left_.begin() + next_ + fromAhead, destination[0]);
     std::copy(right_.begin() + next_, right_.begin() + next_ + fromAhead, destination[1]);
     next_ += fromAhead;
     if (fromAhead == frames || !source_) return fromAhead;
     float* const rest[2] = {destination[0] + fromAhead, destination[1] + fromAhead};
-    return fromAhead + source_->Read(frames - fromAhead, rest);
+    return fromAhead + source_->Read(frames - fromAhead, rest, starved);
 }
 
 CSourcePreparer::CSourcePreparer(PlaySourceFactory open)
@@ -103,6 +109,14 @@ CSourcePreparer::State CSourcePreparer::Take(const PlayItemPtr& item, double sta
         return state;
     }
     return PENDING;
+}
+
+void CSourcePreparer::Offer(const PlayItemPtr& item, std::shared_ptr<CPreparedSource> source)
+{
+    if (!item || !source) return;
+    CLock hold(lock_);
+    double start = source->Start();
+    slots_.insert(slots_.begin(), CSlot{item, start, READY, nextId_++, std::move(source)});
 }
 
 void CSourcePreparer::Retire(std::shared_ptr<IPlaySource> source)
@@ -181,7 +195,7 @@ bool CSourcePreparer::PrepareOne()
         if (opened && opened->GetSampleRate() != 0) {
             // A fresh source is at 0 already; a decoder's seek would restart its work.
             if (start > 0.0) opened->Seek(start);
-            source = std::make_shared<CPreparedSource>(std::move(opened), PREPARED_FRAMES);
+            source = std::make_shared<CPreparedSource>(std::move(opened), start, PREPARED_FRAMES);
         }
     } catch (...) {
         // Whatever the source throws, the item cannot be played.

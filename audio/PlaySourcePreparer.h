@@ -16,14 +16,18 @@
 // An open source whose first frames are already decoded.
 class CPreparedSource : public IPlaySource {
 public:
-    // Reads up to frames frames of source ahead.
-    CPreparedSource(std::shared_ptr<IPlaySource> source, DWORD frames);
+    // Reads up to frames frames of source, which stands at start seconds, ahead.
+    CPreparedSource(std::shared_ptr<IPlaySource> source, double start, DWORD frames);
 
     DWORD GetSampleRate() const override { return rate_; }
     double GetPosition() const override;
     // Drops the frames read ahead.
     void Seek(double& seconds) override;
-    DWORD Read(DWORD frames, float* const destination[2]) override;
+    DWORD Read(DWORD frames, float* const destination[2], bool* starved) override;
+    // The seconds it was prepared to start at.
+    double Start() const { return start_; }
+    // Nothing read or sought since it was prepared: it can still start its item.
+    bool Untouched() const { return !touched_; }
     // A sound short enough to have been read ahead whole plays again from a
     // copy, without opening anything; empty when it was not read whole.
     std::shared_ptr<CPreparedSource> Rewound() const;
@@ -33,6 +37,8 @@ private:
 
     // Empty once the whole sound is held.
     std::shared_ptr<IPlaySource> source_;
+    double start_ = 0.0;
+    bool touched_ = false;
     DWORD rate_ = 0;
     std::vector<float> left_;
     std::vector<float> right_;
@@ -66,6 +72,9 @@ public:
     // set), FAILED (it cannot be played), or PENDING (not ready yet, or not
     // wished for). Never waits.
     State Take(const PlayItemPtr& item, double start, std::shared_ptr<CPreparedSource>& source);
+    // Holds an untouched source ready again for item at the start it was
+    // prepared for; the next Want keeps it only when it wishes for it.
+    void Offer(const PlayItemPtr& item, std::shared_ptr<CPreparedSource> source);
     // Destroys the source on the preparing thread.
     void Retire(std::shared_ptr<IPlaySource> source);
     // Waits up to milliseconds until every wish is settled and every retired

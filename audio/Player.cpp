@@ -40,7 +40,7 @@ bool CPlayer::Initialize(HWND window, zel::CError& error)
             output->SetVolume(volume_);
             output->SetRenderCallback([this](float* const* channels, int channelCount, DWORD frames,
                                              IAudioOutput::CRenderState state) {
-                RenderCallback(channels, channelCount, frames, state);
+                return RenderCallback(channels, channelCount, frames, state);
             });
             output_ = std::move(output);
             if (output_->Start()) return true;
@@ -57,14 +57,17 @@ void CPlayer::Play(const PlayItemPtr& item, double start)
 {
     if (!item || !output_) return;
     {
+        // A tick between the two holds must neither play the previous item
+        // as the new one nor drop what the preparer has ready.
         CLock hold(stateLock_);
-        RetireSource();
-        // A tick between the two holds must find nothing to open: it would
-        // otherwise reopen the previous item and play it as the new one.
-        currentItem_.reset();
+        starting_ = true;
     }
     output_->Reset();
     CLock hold(stateLock_);
+    starting_ = false;
+    // The item taken during the wait between items and not yet heard
+    // starts without being opened again.
+    if (source_ && currentItem_ == item && source_->Untouched()) preparer_.Offer(item, std::move(source_));
     RetireSource();
     currentItem_ = item;
     finishedItem_.reset();
@@ -295,29 +298,33 @@ bool CPlayer::IntervalRunning()
     return false;
 }
 
-void CPlayer::RenderCallback(float* const* channels, int channelCount, DWORD frames, IAudioOutput::CRenderState state)
+DWORD CPlayer::RenderCallback(float* const* channels, int channelCount, DWORD frames, IAudioOutput::CRenderState state)
 {
     CLock hold(stateLock_);
     if (state == IAudioOutput::RS_END) RetireSource();
-    if (state != IAudioOutput::RS_RENDER || channelCount != 2) return;
+    if (state != IAudioOutput::RS_RENDER || channelCount != 2 || starting_) return 0;
+    // The silence of a drain and of the wait between items is kept: it
+    // times the old sound's way out and the pause before the next item.
     if (framesToDrain_ > 0) {
         if (framesToDrain_ > frames) {
             framesToDrain_ -= frames;
-            return;
+            return frames;
         }
         framesToDrain_ = 0;
     }
     // A rate the device refuses skips the item like one that cannot be opened.
     if (pendingFrequency_ > 0 && !ApplyPendingFrequency()) {
         SkipCurrentItem();
-        return;
+        return 0;
     }
-    if (IntervalRunning() || paused_) return;
-    Render(channels, frames);
+    if (IntervalRunning()) return frames;
+    if (paused_) return 0;
+    DWORD filled = Render(channels, frames);
     UpdateWishes();
+    return filled;
 }
 
-void CPlayer::Render(float* const* channels, DWORD frames)
+DWORD CPlayer::Render(float* const* channels, DWORD frames)
 {
     DWORD filled = 0;
     int emptyPasses = 0;
@@ -345,14 +352,18 @@ void CPlayer::Render(float* const* channels, DWORD frames)
         if (notifyPending_ && loopCount_ == 0) Notify();
         float* const destination[2] = {channels[0] + filled, channels[1] + filled};
         DWORD wanted = frames - filled;
-        DWORD got = source_->Read(wanted, destination);
+        bool starved = false;
+        DWORD got = source_->Read(wanted, destination, &starved);
         filled += got;
         framesSinceOpen_ += got;
+        // A decoder behind is never waited for: a later tick goes on.
+        if (starved) break;
         if (got < wanted && !EndItem()) break;
         emptyPasses = got > 0 ? 0 : emptyPasses + 1;
         if (emptyPasses >= 2) break;
     }
     if (source_) Measure(channels, filled);
+    return filled;
 }
 
 bool CPlayer::EndItem()

@@ -38,7 +38,8 @@ public:
     bool HasOutput() const { return output_ != nullptr; }
 
     // Plays item from start seconds; the preparing thread opens it at once
-    // and the render thread starts it once it is open.
+    // and the render thread starts it once it is open. An item opened ahead
+    // (one that follows in the play list) starts with the next render.
     void Play(const PlayItemPtr& item, double start);
     void Stop();
     void Seek(double seconds);
@@ -73,8 +74,8 @@ public:
     bool WaitForPreparation(DWORD milliseconds) { return preparer_.WaitUntilIdle(milliseconds); }
     DWORD PreparingThreadId() const { return preparer_.ThreadId(); }
 
-    // The output's render callback.
-    void RenderCallback(float* const* channels, int channelCount, DWORD frames, IAudioOutput::CRenderState state);
+    // The output's render callback; returns the frames to keep (see IAudioOutput).
+    DWORD RenderCallback(float* const* channels, int channelCount, DWORD frames, IAudioOutput::CRenderState state);
 
 private:
     void ReleaseOutput();
@@ -90,7 +91,8 @@ private:
     void SkipCurrentItem();
     bool ApplyPendingFrequency();
     bool IntervalRunning();
-    void Render(float* const* channels, DWORD frames);
+    // Returns the frames filled with sound.
+    DWORD Render(float* const* channels, DWORD frames);
     bool EndItem();
     void Notify();
     void Measure(float* const* channels, DWORD frames);
@@ -108,6 +110,9 @@ private:
     PlayItemPtr finishedItem_;
     double endPosition_ = 0.0;
     bool paused_ = false;
+    // Play is between its two holds of the state lock: ticks render
+    // silence and change nothing, neither the sources nor the wishes.
+    bool starting_ = false;
     bool looping_ = false;
     double pendingStart_ = 0.0;
     int interval_ = 1000;

@@ -11,7 +11,10 @@ public:
     DWORD GetSampleRate() const override { return source_.GetFormat().nSamplesPerSec; }
     double GetPosition() const override { return source_.GetPosition(); }
     void Seek(double& seconds) override { source_.Seek(seconds); }
-    DWORD Read(DWORD frames, float* const destination[2]) override { return source_.Read(frames, destination); }
+    DWORD Read(DWORD frames, float* const destination[2], bool* starved) override
+    {
+        return source_.Read(frames, destination, starved);
+    }
 
 private:
     CSoundSource source_;

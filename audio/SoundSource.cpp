@@ -47,6 +47,10 @@ CSoundSource::CSoundSource(const CString& path) : path_(path)
     } else {
         decoder_ = std::make_unique<CDshowDecoder>(path, PLAYBACK_BUFFER_SECONDS);
     }
+    if (decoder_) {
+        noWait_.Reset(CreateEventW(nullptr, TRUE, TRUE, nullptr));
+        if (!noWait_.IsValid()) throw SoundFileError(path, "no event can be created");
+    }
 }
 
 CSoundSource::~CSoundSource() = default;
@@ -79,8 +83,9 @@ void CSoundSource::Seek(double& seconds)
     seconds = static_cast<double>(frames) / rate;
 }
 
-DWORD CSoundSource::Read(DWORD frames, float* const destination[2])
+DWORD CSoundSource::Read(DWORD frames, float* const destination[2], bool* starved)
 {
+    if (starved) *starved = false;
     WAVEFORMATEX format = GetFormat();
     if (format.nBlockAlign == 0) return 0;
     try {
@@ -91,15 +96,36 @@ DWORD CSoundSource::Read(DWORD frames, float* const destination[2])
     }
     DWORD got;
     int bigEndian = 0;
-    if (decoder_) {
+    if (decoder_ && starved) {
+        got = ReadDecoded(frames, *starved);
+    } else if (decoder_) {
         got = decoder_->Read(buffer_.data(), frames, nullptr, 0);
     } else {
         got = ReadOwn(frames);
         bigEndian = bigEndian_;
     }
-    if (got == 0 || !ConvertSamplesToFloat(destination, buffer_.data(), format, bigEndian, got)) return 0;
+    if (got == 0) return 0;
+    if (!ConvertSamplesToFloat(destination, buffer_.data(), format, bigEndian, got)) {
+        if (starved) *starved = false;
+        return 0;
+    }
     position_ += got;
     return got;
+}
+
+DWORD CSoundSource::ReadDecoded(DWORD frames, bool& starved)
+{
+    HANDLE noWait[] = {noWait_.Get()};
+    bool aborted = false;
+    DWORD got = decoder_->Read(buffer_.data(), frames, noWait, 1, &aborted);
+    if (!aborted || got == frames) return got;
+    if (!decoder_->IsFinished()) {
+        starved = true;
+        return got;
+    }
+    // The worker may have queued its last frames since the read above.
+    DWORD blockAlign = GetFormat().nBlockAlign;
+    return got + decoder_->Read(buffer_.data() + static_cast<size_t>(got) * blockAlign, frames - got, noWait, 1);
 }
 
 DWORD CSoundSource::ReadOwn(DWORD frames)

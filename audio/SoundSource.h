@@ -29,17 +29,24 @@ public:
     void Seek(double& seconds);
     // Reads up to frames frames into destination[0] and destination[1];
     // returns how many. Never throws: every failure reads as the end (0).
-    DWORD Read(DWORD frames, float* const destination[2]);
+    // With starved the read never waits for the decoder: a short count with
+    // *starved set means it has not decoded that far yet, not the end.
+    DWORD Read(DWORD frames, float* const destination[2], bool* starved = nullptr);
     // Hands the decoder over to the caller, who destroys it where waiting for
     // its worker thread is harmless.
     std::unique_ptr<IDecoder> TakeDecoder();
 
 private:
     DWORD ReadOwn(DWORD frames);
+    // What the decoder holds now, without waiting for more.
+    DWORD ReadDecoded(DWORD frames, bool& starved);
 
     CString path_;
     DWORD position_ = 0;
     std::unique_ptr<IDecoder> decoder_;
+    // Always set: given to the decoder as an abort handle, it makes a read
+    // return what is queued at once.
+    CHandleOwner noWait_;
     CHandleOwner file_;
     WAVEFORMATEX format_ = {};
     DWORD dataSize_ = 0;

@@ -113,20 +113,24 @@ TEST(DsndFillTest, WritesClampedSixteenBitFramesAcrossTheWrap)
     FakeBuffer buffer(40);  // 10 frames
     Channels channels(10);
     const float values[] = {1.5f, -1.5f, 0.5f, -0.5f, 0.0f, 1.0f};
-    DWORD writeCursor = 32;  // frame 8: two frames before the end
+    dsnd::CFillCursor cursor;
+    cursor.write = 32;       // frame 8: two frames before the end
     buffer.playCursor = 16;  // frame 4: six frames to fill, wrapping
     IAudioOutput::RenderCallback callback = [&](float* const* out, int count, DWORD frames,
-                                                IAudioOutput::CRenderState state) {
-        ASSERT_EQ(2, count);
-        ASSERT_EQ(6u, frames);
-        ASSERT_EQ(IAudioOutput::RS_RENDER, state);
+                                                IAudioOutput::CRenderState state) -> DWORD {
+        EXPECT_EQ(2, count);
+        EXPECT_EQ(IAudioOutput::RS_RENDER, state);
+        EXPECT_EQ(6u, frames);
+        if (frames != 6) return 0;
         for (DWORD i = 0; i < frames; ++i) {
             out[0][i] = values[i];
             out[1][i] = -values[i];
         }
+        return frames;
     };
-    ASSERT_TRUE(dsnd::FillBuffer(&buffer, 40, writeCursor, channels.pointers, callback));
-    EXPECT_EQ(16u, writeCursor);
+    ASSERT_TRUE(dsnd::FillBuffer(&buffer, 40, cursor, channels.pointers, callback));
+    EXPECT_EQ(16u, cursor.write);
+    EXPECT_FALSE(cursor.replaceable);
     const DWORD frameOf[] = {8, 9, 0, 1, 2, 3};
     const SHORT expected[] = {32767, -32767, 16383, -16383, 0, 32767};
     for (int i = 0; i < 6; ++i) {
@@ -141,9 +145,9 @@ TEST(DsndFillTest, WithoutCallbackWritesSilence)
     std::fill(buffer.data.begin(), buffer.data.end(), 0x55);
     Channels channels(10);
     std::fill(channels.left.begin(), channels.left.end(), 0.7f);  // stale floats of an earlier tick
-    DWORD writeCursor = 0;
+    dsnd::CFillCursor cursor;
     buffer.playCursor = 20;
-    ASSERT_TRUE(dsnd::FillBuffer(&buffer, 40, writeCursor, channels.pointers, nullptr));
+    ASSERT_TRUE(dsnd::FillBuffer(&buffer, 40, cursor, channels.pointers, nullptr));
     for (DWORD frame = 0; frame < 5; ++frame) EXPECT_EQ(0, buffer.Sample(frame, 0));
     EXPECT_EQ(0x5555, static_cast<USHORT>(buffer.Sample(5, 0)));
 }
@@ -156,18 +160,21 @@ TEST(DsndFillTest, ALostBufferIsRestoredAtMostOncePerTick)
     buffer.lostForRestores = 2;
     buffer.playCursor = 8;
     buffer.writeLead = 4;  // once back, the fill runs from frame 3 a lap round to the play cursor
-    DWORD writeCursor = 0;
+    dsnd::CFillCursor cursor;
     int calls = 0;
-    IAudioOutput::RenderCallback callback = [&](float* const*, int, DWORD, IAudioOutput::CRenderState) { ++calls; };
-    EXPECT_FALSE(dsnd::FillBuffer(&buffer, 40, writeCursor, channels.pointers, callback));
+    IAudioOutput::RenderCallback callback = [&](float* const*, int, DWORD frames, IAudioOutput::CRenderState) {
+        ++calls;
+        return frames;
+    };
+    EXPECT_FALSE(dsnd::FillBuffer(&buffer, 40, cursor, channels.pointers, callback));
     EXPECT_EQ(1, buffer.restores);
-    EXPECT_FALSE(dsnd::FillBuffer(&buffer, 40, writeCursor, channels.pointers, callback));
+    EXPECT_FALSE(dsnd::FillBuffer(&buffer, 40, cursor, channels.pointers, callback));
     EXPECT_EQ(2, buffer.restores);
     EXPECT_EQ(0, calls);
-    EXPECT_TRUE(dsnd::FillBuffer(&buffer, 40, writeCursor, channels.pointers, callback));
+    EXPECT_TRUE(dsnd::FillBuffer(&buffer, 40, cursor, channels.pointers, callback));
     EXPECT_EQ(3, buffer.restores);
     EXPECT_EQ(1, calls);
-    EXPECT_EQ(8u, writeCursor);
+    EXPECT_EQ(8u, cursor.write);
     EXPECT_EQ(HRESULT(S_OK), dsnd::RestoreLostBuffer(&buffer));
     EXPECT_EQ(3, buffer.restores);
 }
@@ -192,17 +199,19 @@ TEST(DsndFillTest, ABufferLostOnceIsRestoredAndPlaysAgain)
     buffer.playing = false;
     buffer.playCursor = 8;
     buffer.writeLead = 8;  // the device writes from frame 4
-    DWORD writeCursor = 12;
+    dsnd::CFillCursor cursor;
+    cursor.write = 12;
     IAudioOutput::RenderCallback callback = [&](float* const* out, int, DWORD frames, IAudioOutput::CRenderState) {
         for (DWORD i = 0; i < frames; ++i) out[0][i] = out[1][i] = 0.5f;
+        return frames;
     };
-    ASSERT_TRUE(dsnd::FillBuffer(&buffer, 40, writeCursor, channels.pointers, callback));
+    ASSERT_TRUE(dsnd::FillBuffer(&buffer, 40, cursor, channels.pointers, callback));
     EXPECT_EQ(1, buffer.restores);
     EXPECT_EQ(1, buffer.plays);
     EXPECT_TRUE(buffer.playing);
     // Sound resumes just past the write cursor and runs a lap to the play cursor;
     // the garbage a restore leaves behind is cleared.
-    EXPECT_EQ(8u, writeCursor);
+    EXPECT_EQ(8u, cursor.write);
     for (DWORD frame = 4; frame < 12; ++frame) EXPECT_EQ(16383, buffer.Sample(frame % 10, 0)) << frame;
     for (DWORD frame = 2; frame < 4; ++frame) EXPECT_EQ(0, buffer.Sample(frame, 1)) << frame;
 }
@@ -228,11 +237,81 @@ TEST(DsndFillTest, ResetClearsRewindsAndPlaysFromTheWriteCursor)
         buffer.playCursor = 24;
         buffer.writeLead = 10;  // not on a frame: the fill starts at the next whole frame
         buffer.stopResult = test.stop;
-        DWORD writeCursor = 36;
-        EXPECT_EQ(test.result, dsnd::ResetBuffer(&buffer, 40, test.playing, writeCursor));
+        dsnd::CFillCursor cursor;
+        cursor.write = 36;
+        EXPECT_EQ(test.result, dsnd::ResetBuffer(&buffer, 40, test.playing, cursor));
         EXPECT_EQ(0u, buffer.playCursor);
         EXPECT_EQ(test.plays, buffer.plays);
-        EXPECT_EQ(test.writeCursor, writeCursor);
+        EXPECT_EQ(test.writeCursor, cursor.write);
+        EXPECT_TRUE(cursor.replaceable);
         EXPECT_TRUE(std::all_of(buffer.data.begin(), buffer.data.end(), [](BYTE b) { return b == 0; }));
     }
+}
+
+namespace {
+
+// Fills with every frame at value and keeps the first keep of them.
+IAudioOutput::RenderCallback Sound(float value, DWORD keep)
+{
+    return [value, keep](float* const* out, int, DWORD frames, IAudioOutput::CRenderState) {
+        for (DWORD i = 0; i < frames && i < keep; ++i) out[0][i] = out[1][i] = value;
+        return keep < frames ? keep : frames;
+    };
+}
+
+} // namespace
+
+TEST(DsndFillTest, SoundAfterReplaceableSilenceIsHeardWithoutWaitingALap)
+{
+    FakeBuffer buffer(80);  // 20 frames
+    Channels channels(20);
+    buffer.writeLead = 8;   // the device holds 2 frames past the play cursor
+    dsnd::CFillCursor cursor;
+    cursor.replaceable = true;  // as after Reset
+
+    // Nothing to play yet: silence up to the play cursor, all of it replaceable.
+    ASSERT_TRUE(dsnd::FillBuffer(&buffer, 80, cursor, channels.pointers, Sound(0.0f, 0)));
+    EXPECT_TRUE(cursor.replaceable);
+    // 3 frames later the sound arrives: it starts just past the device's write
+    // cursor (frame 5), not behind the silence written a lap ahead.
+    buffer.playCursor = 12;
+    ASSERT_TRUE(dsnd::FillBuffer(&buffer, 80, cursor, channels.pointers, Sound(0.5f, 100)));
+    EXPECT_FALSE(cursor.replaceable);
+    EXPECT_EQ(12u, cursor.write);
+    for (DWORD frame = 0; frame < 20; ++frame)
+        EXPECT_EQ(frame >= 3 && frame < 5 ? 0 : 16383, buffer.Sample(frame, 0)) << frame;
+}
+
+TEST(DsndFillTest, SoundKeptBeforeReplaceableSilenceIsContinuedSeamlessly)
+{
+    FakeBuffer buffer(80);
+    Channels channels(20);
+    buffer.writeLead = 8;
+    dsnd::CFillCursor cursor;
+    cursor.replaceable = true;
+    // 6 frames of sound from frame 2, then the source runs dry.
+    ASSERT_TRUE(dsnd::FillBuffer(&buffer, 80, cursor, channels.pointers, Sound(0.5f, 6)));
+    EXPECT_EQ(32u, cursor.write);
+    // One frame later more sound follows the kept frames at once (frame 8)
+    // and runs round to the play cursor.
+    buffer.playCursor = 4;
+    ASSERT_TRUE(dsnd::FillBuffer(&buffer, 80, cursor, channels.pointers, Sound(0.75f, 100)));
+    EXPECT_EQ(4u, cursor.write);
+    // Frame 1 alone was never written: the play cursor stood there.
+    for (DWORD frame = 0; frame < 20; ++frame) {
+        SHORT expected = frame == 1 ? 0 : frame >= 2 && frame < 8 ? 16383 : 24575;
+        EXPECT_EQ(expected, buffer.Sample(frame, 0)) << frame;
+    }
+    // Kept sound fills a lap again: the next fill covers only what was played.
+    buffer.playCursor = 12;
+    int calls = 0;
+    DWORD offered = 0;
+    IAudioOutput::RenderCallback count = [&](float* const*, int, DWORD frames, IAudioOutput::CRenderState) {
+        ++calls;
+        offered = frames;
+        return frames;
+    };
+    ASSERT_TRUE(dsnd::FillBuffer(&buffer, 80, cursor, channels.pointers, count));
+    EXPECT_EQ(1, calls);
+    EXPECT_EQ(2u, offered);
 }

@@ -16,6 +16,7 @@ TEST(DsndPlayerTest, StartsAndStopsTheRenderThreadAgainAndAgain)
         if (state == IAudioOutput::RS_BEGIN) ++begins;
         if (state == IAudioOutput::RS_END) ++ends;
         if (state == IAudioOutput::RS_RENDER && count == 2 && frames > 0 && frames <= CDsndPlayer::BUFFER_FRAMES) ++renders;
+        return DWORD(0);
     });
     output.Stop();  // on a stopped output: returns at once
     for (int round = 1; round <= 2; ++round) {

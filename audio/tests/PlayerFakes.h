@@ -6,6 +6,7 @@
 #include "IDecoder.h"
 #include "Player.h"
 
+#include <atomic>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -35,8 +36,9 @@ struct FakeFile {
 
 class FakeSource : public IPlaySource {
 public:
-    FakeSource(const FakeFile& file, std::vector<DWORD>& destroyedOn)
-        : file_(file), decoder_(new FakeDecoder(destroyedOn)) {}
+    // decoded: how far its decoder has got; reads that do not wait stop there.
+    FakeSource(const FakeFile& file, std::vector<DWORD>& destroyedOn, const std::atomic<DWORD>& decoded)
+        : file_(file), decoder_(new FakeDecoder(destroyedOn)), decoded_(decoded) {}
     DWORD GetSampleRate() const override { return file_.rate; }
     double GetPosition() const override { return static_cast<double>(position_) / file_.rate; }
     void Seek(double& seconds) override
@@ -45,9 +47,17 @@ public:
         position_ = frame < file_.frames ? frame : file_.frames;
         seconds = GetPosition();
     }
-    DWORD Read(DWORD frames, float* const destination[2]) override
+    DWORD Read(DWORD frames, float* const destination[2], bool* starved) override
     {
-        DWORD n = file_.frames - position_ < frames ? file_.frames - position_ : frames;
+        DWORD end = file_.frames;
+        if (starved) {
+            *starved = false;
+            if (decoded_ < end) {
+                end = decoded_ > position_ ? decoded_.load() : position_;
+                *starved = end - position_ < frames;
+            }
+        }
+        DWORD n = end - position_ < frames ? end - position_ : frames;
         for (DWORD i = 0; i < n; ++i) destination[0][i] = destination[1][i] = file_.value;
         position_ += n;
         return n;
@@ -57,6 +67,7 @@ private:
     FakeFile file_;
     DWORD position_ = 0;
     std::unique_ptr<IDecoder> decoder_;
+    const std::atomic<DWORD>& decoded_;
 };
 
 class FakeOutput : public IAudioOutput {
@@ -129,6 +140,8 @@ public:
     FakeOutput::State output;
     ULONGLONG now = 1;                         // 100 ns units
     std::function<void(const std::wstring&)> onOpen;  // runs on the preparing thread before each open
+    std::atomic<DWORD> decoded{MAXDWORD};      // frames every source's decoder has ready
+    DWORD kept = 0;                            // what the last tick asked the output to keep
     MessageSink sink;
     CPlayer player;
 
@@ -158,7 +171,7 @@ public:
         std::vector<float> left(frames, 0.0f);
         std::vector<float> right(frames, 0.0f);
         float* const channels[2] = {left.data(), right.data()};
-        output.callback(channels, 2, frames, IAudioOutput::RS_RENDER);
+        kept = output.callback(channels, 2, frames, IAudioOutput::RS_RENDER);
         return left;
     }
 
@@ -175,7 +188,7 @@ private:
             opened.push_back(path.str());
             auto it = files.find(path.str());
             if (it == files.end()) throw std::runtime_error("");
-            return std::make_shared<FakeSource>(it->second, decodersDestroyedOn);
+            return std::make_shared<FakeSource>(it->second, decodersDestroyedOn, decoded);
         };
         services.now = [this] { return now; };
         return services;

@@ -71,6 +71,8 @@ TEST_F(PlayerTest, WaitsTheIntervalBetweenItems)
 
     rig.AdvanceMs(999);
     EXPECT_EQ(Runs_({{0.0f, 100}}), Runs(rig.Tick(100)));
+    // The pause is kept, so that the speaker hears all of it.
+    EXPECT_EQ(100u, rig.kept);
     EXPECT_EQ(std::vector<int>({1}), rig.Notifications());
     rig.AdvanceMs(1);
     EXPECT_EQ(Runs_({{0.5f, 100}}), Runs(rig.Tick(100)));
@@ -121,7 +123,10 @@ TEST_F(PlayerTest, DrainsTheBufferBeforeChangingTheRate)
     EXPECT_TRUE(rig.output.frequencies.empty());
     // The old sound leaves the buffer while 4410 frames play: nine more ticks
     // of silence, then the rate changes at the start of the tenth.
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(Runs_({{0.0f, 441}}), Runs(rig.Tick(441))) << i;
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(Runs_({{0.0f, 441}}), Runs(rig.Tick(441))) << i;
+        EXPECT_EQ(441u, rig.kept) << i;
+    }
     EXPECT_TRUE(rig.output.frequencies.empty());
     EXPECT_EQ(Runs_({{0.5f, 300}, {0.0f, 141}}), Runs(rig.Tick(441)));
     EXPECT_EQ(std::vector<DWORD>({48000}), rig.output.frequencies);
@@ -190,7 +195,8 @@ TEST_F(PlayerTest, ATickDuringPlayNeverReopensThePreviousItem)
     rig.opened.clear();
     rig.player.Play(c, 0.0);
     EXPECT_EQ(Runs_({{0.75f, 100}}), Runs(rig.Tick(100)));
-    EXPECT_EQ(std::vector<std::wstring>({L"c.wav"}), rig.opened);
+    // c was opened ahead already; a is never opened again.
+    EXPECT_EQ(0, std::count(rig.opened.begin(), rig.opened.end(), L"a.wav"));
     EXPECT_EQ(std::vector<int>({3}), rig.Notifications());
 }
 
@@ -283,6 +289,8 @@ TEST_F(PlayerTest, TicksRenderSilenceWhileAnOpenBlocksAndAStaleOpenNeverPlays)
         DWORD start = GetTickCount();
         EXPECT_EQ(Runs_({{0.0f, 441}}), Runs(rig.TickNow(441))) << i;
         EXPECT_LT(GetTickCount() - start, 50u);
+        // Nothing is kept: the sound, once open, replaces this silence.
+        EXPECT_EQ(0u, rig.kept) << i;
     }
     EXPECT_EQ(b, rig.player.GetCurrentItem());
     // The user moves on while b is still opening: b must never sound.
@@ -290,6 +298,7 @@ TEST_F(PlayerTest, TicksRenderSilenceWhileAnOpenBlocksAndAStaleOpenNeverPlays)
     EXPECT_EQ(Runs_({{0.0f, 441}}), Runs(rig.TickNow(441)));
     SetEvent(gate);
     EXPECT_EQ(Runs_({{0.75f, 300}, {0.0f, 141}}), Runs(rig.Tick(441)));
+    EXPECT_EQ(300u, rig.kept);
     EXPECT_EQ(std::vector<int>({3}), rig.Notifications());
     CloseHandle(gate);
 }
@@ -302,6 +311,59 @@ TEST_F(PlayerTest, TheItemToFollowIsOpenedAheadWhileTheCurrentOnePlays)
     EXPECT_EQ(std::vector<std::wstring>({L"a.wav", L"b.wav", L"c.wav"}), rig.opened);
     // b follows a without a silent frame although the tick does not wait.
     EXPECT_EQ(Runs_({{0.25f, 200}, {0.5f, 241}}), Runs(rig.TickNow(441)));
+}
+
+TEST_F(PlayerTest, ADecoderBehindIsNotWaitedForAndTheItemGoesOn)
+{
+    rig.AddFile(L"a.wav", 10000, 0.25f);
+    rig.player.SetAutoPlayInterval(0);
+    // The frames read ahead and 100 more are decoded.
+    rig.decoded = CSourcePreparer::PREPARED_FRAMES + 100;
+    rig.player.Play(a, 0.0);
+    DWORD start = GetTickCount();
+    EXPECT_EQ(Runs_({{0.25f, 4510}, {0.0f, 490}}), Runs(rig.Tick(5000)));
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_EQ(4510u, rig.kept);
+    EXPECT_EQ(Runs_({{0.0f, 441}}), Runs(rig.Tick(441)));
+    EXPECT_EQ(0u, rig.kept);
+    EXPECT_EQ(a, rig.player.GetCurrentItem());
+    rig.decoded = MAXDWORD;
+    EXPECT_EQ(Runs_({{0.25f, 441}}), Runs(rig.Tick(441)));
+    EXPECT_EQ(std::vector<int>({1}), rig.Notifications());
+}
+
+TEST_F(PlayerTest, PlayStartsWhatIsReadyWithoutOpeningItAgain)
+{
+    struct Case {
+        const char* name;
+        bool tickDuringPlay;  // a render tick comes between Play's two holds
+        PlayItemPtr next;
+        float value;
+    } cases[] = {
+        {"the item taken during the wait between items", false, b, 0.5f},
+        {"the item opened ahead, with a tick during Play", true, c, 0.75f},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        PlayerRig rig;
+        rig.AddFile(L"a.wav", 300, 0.25f);
+        rig.AddFile(L"b.wav", 300, 0.5f);
+        rig.AddFile(L"c.wav", 300, 0.75f);
+        rig.player.SetPlayList({a, b, c});
+        rig.player.SetAutoPlayInterval(1000);
+        rig.player.Play(a, 0.0);
+        // a ends; b is taken and waits for the interval.
+        rig.Tick(400);
+        ASSERT_EQ(b, rig.player.GetCurrentItem());
+        ASSERT_TRUE(rig.player.WaitForPreparation(5000));
+        rig.Notifications();
+        rig.opened.clear();
+        if (test.tickDuringPlay) rig.output.onReset = [&] { EXPECT_EQ(0.0f, rig.TickNow(100)[0]); };
+        rig.player.Play(test.next, 0.0);
+        EXPECT_EQ(Runs_({{test.value, 100}}), Runs(rig.TickNow(100)));
+        EXPECT_TRUE(rig.opened.empty());
+        EXPECT_EQ(std::vector<int>({test.next->serial}), rig.Notifications());
+    }
 }
 
 namespace {

@@ -1,3 +1,4 @@
+#include "Bounded.h"
 #include "DecodeCompare.h"
 #include "DshowDecoder.h"
 #include "MP3Decoder.h"
@@ -78,6 +79,39 @@ TEST(SoundSourceTest, DecodersMatchSoxWithinLossyTolerance)
         EXPECT_EQ(!c.mp3, dynamic_cast<CDshowDecoder*>(decoder.get()) != nullptr);
         EXPECT_NEAR(SoxDuration(c.name), decoder->GetDuration(), LOSSY_DURATION_TOLERANCE);
         EXPECT_TRUE(decoder->IsFinished());
+    }
+}
+
+TEST(SoundSourceTest, ReadsThatNeverWaitGiveTheWholeSoundAndItsEnd)
+{
+    REQUIRE_SOUND_FIXTURES();
+    for (const wchar_t* name : {L"w16s.wav", L"Stereo.Mp3", L"f.flac"}) {
+        SCOPED_TRACE(std::wstring(name));
+        CSoundSource waiting(SoundFixture(name));
+        CStereo expected = ReadAll(waiting);
+        CSoundSource source(SoundFixture(name));
+        CStereo ours;
+        int starvedReads = 0;
+        // A read that took a starved decoder for its end would stop short; one
+        // that missed the end would never stop.
+        EXPECT_TRUE(RunsWithin(30000, [&] {
+            std::vector<float> left(4410), right(4410);
+            float* destination[2] = {left.data(), right.data()};
+            for (;;) {
+                bool starved = true;
+                DWORD got = source.Read(4410, destination, &starved);
+                ours.left.insert(ours.left.end(), left.begin(), left.begin() + got);
+                ours.right.insert(ours.right.end(), right.begin(), right.begin() + got);
+                if (!starved && got < 4410) return;
+                if (starved) {
+                    ++starvedReads;
+                    Sleep(1);
+                }
+            }
+        }));
+        EXPECT_EQ(expected.Frames(), ours.Frames());
+        EXPECT_TRUE(expected.left == ours.left && expected.right == ours.right);
+        if (std::wstring(name) == L"w16s.wav") EXPECT_EQ(0, starvedReads);
     }
 }
 

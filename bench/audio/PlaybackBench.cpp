@@ -1,8 +1,13 @@
 // Playback benchmark, run under Wine by bench/audio/playback.sh with a paced sink.
-//   playback_bench latency REPEATS FILE: plays FILE REPEATS times, each from
-//     silence; prints "play WALLTIME" (100 ns units since 1601, the clock the
-//     recorder also reads) at every Play, and the in-process time from Play to
-//     the first render that carried sound.
+//   playback_bench latency REPEATS FILE: auditions REPEATS items of one play
+//     list, all FILE, one after the other as a user steps down a list, each
+//     from silence: every item but the first was opened ahead while the one
+//     before it played. Prints "play WALLTIME" (100 ns units since 1601, the
+//     clock the recorder also reads) at every such Play ("first WALLTIME" for
+//     the first item), and the in-process time from Play to the first render
+//     that carried sound.
+//   playback_bench cold REPEATS FILE: the same for FILE played REPEATS times
+//     outside any play list: each Play opens the file.
 //   playback_bench baseline REPEATS: the same for a bare DirectSound buffer
 //     that holds a 440 Hz tone before Play: what Wine and the sink add alone.
 //   playback_bench playlist FILE...: plays the files as one play list with
@@ -63,8 +68,8 @@ public:
     {
         output_.SetRenderCallback([this, callback](float* const* channels, int count, DWORD frames, CRenderState state) {
             LONGLONG begin = Counter();
-            if (callback) callback(channels, count, frames, state);
-            if (state != RS_RENDER) return;
+            DWORD kept = callback ? callback(channels, count, frames, state) : 0;
+            if (state != RS_RENDER) return kept;
             LONGLONG end = Counter();
             if (measuring) {
                 callbackTicks.push_back(end - begin);
@@ -78,6 +83,7 @@ public:
                         break;
                     }
             }
+            return kept;
         });
     }
     void SetVolume(double volume) override { output_.SetVolume(volume); }
@@ -140,22 +146,43 @@ void PrintSpread(const char* name, std::vector<double> values)
                 values[values.size() * 99 / 100], values.back());
 }
 
-int Latency(int repeats, const wchar_t* path)
+// Plays item from silence, prints its wall time after tag, and returns the
+// in-process time to its first sound (0 when none was rendered).
+double PlayFromSilence(Bench& bench, const PlayItemPtr& item, const char* tag)
+{
+    Sleep(400);  // silence before each start, so that the recorder sees an onset
+    bench.output->firstSound = 0;
+    LONGLONG begin = Counter();
+    ULONGLONG wall = WallTime();
+    bench.player.Play(item, 0.0);
+    std::printf("%s %llu\n", tag, wall);
+    std::fflush(stdout);
+    // Until the item ends: the player moves on to the next item or to none.
+    while (bench.player.GetCurrentItem() == item) Sleep(2);
+    LONGLONG first = bench.output->firstSound;
+    return first ? CounterMs(first - begin) : 0.0;
+}
+
+int Latency(int repeats, const wchar_t* path, bool inList)
 {
     Bench bench;
-    std::vector<double> inProcess;
-    auto item = std::make_shared<CPlayItem>(0, path, 0.0);
-    for (int i = 0; i < repeats; ++i) {
-        Sleep(400);  // silence before each start, so that the recorder sees an onset
-        bench.output->firstSound = 0;
-        LONGLONG begin = Counter();
-        ULONGLONG wall = WallTime();
-        bench.player.Play(item, 0.0);
-        std::printf("play %llu\n", wall);
-        std::fflush(stdout);
-        bench.WaitUntilIdle();
-        if (bench.output->firstSound) inProcess.push_back(CounterMs(bench.output->firstSound - begin));
+    CPlayer::PlayList list;
+    for (int i = 0; i < repeats; ++i) list.push_back(std::make_shared<CPlayItem>(i, path, 0.0));
+    if (inList) {
+        bench.player.SetPlayList(list);
+        // Long enough that no item follows by itself: each one starts by Play.
+        bench.player.SetAutoPlayInterval(60000);
     }
+    std::vector<double> inProcess;
+    for (int i = 0; i < repeats; ++i) {
+        // Outside a list every Play opens the file: the same item serves.
+        const PlayItemPtr& item = inList ? list[i] : list.front();
+        bool first = inList && i == 0;
+        double ms = PlayFromSilence(bench, item, first ? "first" : "play");
+        if (ms > 0 && first) std::printf("first item, opened on Play: %.3f ms in process\n", ms);
+        if (ms > 0 && !first) inProcess.push_back(ms);
+    }
+    bench.player.Stop();
     Sleep(400);
     PrintSpread("Play to first sound rendered (in process)", inProcess);
     return 0;
@@ -233,9 +260,10 @@ int PlayList(int count, wchar_t** paths)
 int wmain(int argc, wchar_t** argv)
 {
     std::wstring mode = argc > 1 ? argv[1] : L"";
-    if (mode == L"latency" && argc == 4) return Latency(_wtoi(argv[2]), argv[3]);
+    if (mode == L"latency" && argc == 4) return Latency(_wtoi(argv[2]), argv[3], true);
+    if (mode == L"cold" && argc == 4) return Latency(_wtoi(argv[2]), argv[3], false);
     if (mode == L"baseline" && argc == 3) return Baseline(_wtoi(argv[2]));
     if (mode == L"playlist" && argc > 2) return PlayList(argc - 2, argv + 2);
-    std::fwprintf(stderr, L"usage: playback_bench latency REPEATS FILE | baseline REPEATS | playlist FILE...\n");
+    std::fwprintf(stderr, L"usage: playback_bench latency|cold REPEATS FILE | baseline REPEATS | playlist FILE...\n");
     return 2;
 }

@@ -132,10 +132,16 @@ void BigFile(const CString& here, const CString& there)
     ::CopyFileW(source, destination, FALSE);
     const double copy = Seconds() - start;
     ::DeleteFileW(destination);
+    // Wine's own move across volumes, as the mover calls it, without the dialog.
+    start = Seconds();
+    ::MoveFileWithProgressW(source, destination, nullptr, nullptr, MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH);
+    const double plainMove = Seconds() - start;
+    ::DeleteFileW(destination);
+    WriteFile(source, size);
     const Run run = Move({{source, destination}});
     std::printf("1 GiB across volumes: move %.2f s, plain copy %.2f s: %.2f of the copy's speed (goal >= 0.8); "
-                "longest tick gap %.1f ms\n",
-                run.seconds, copy, copy / run.seconds, run.longestGapMs);
+                "Wine's own move without the dialog %.2f s; longest tick gap %.1f ms\n",
+                run.seconds, copy, copy / run.seconds, plainMove, run.longestGapMs);
     ::DeleteFileW(source);
     ::DeleteFileW(destination);
 }

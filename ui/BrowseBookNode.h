@@ -15,10 +15,7 @@ public:
 
     int GetImageIndex() const override { return FolderIcon::Image(FolderIcon::FOLDER, IsOpen()); }
     int GetMaskImageIndex() const override { return FolderIcon::Mask(FolderIcon::FOLDER, IsOpen()); }
-    int GetIndentOffset() const override { return 0; }
     bool CanRename() const override { return true; }
-    bool CanSelect() const override { return true; }
-    bool IsCollapsible() const override { return true; }
 
     // The mirrored folder; empty once it no longer exists.
     std::shared_ptr<CBookmarkNode> GetBookmarkNode() const { return m_folder.lock(); }

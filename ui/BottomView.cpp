@@ -55,20 +55,11 @@ void MoveButton(CToolButton& button, int x, int y)
     ::SetWindowPos(button, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-HFONT CreateTimeFont()
-{
-    HDC screen = ::GetDC(nullptr);
-    const int height = -::MulDiv(80, ::GetDeviceCaps(screen, LOGPIXELSY), 720);
-    ::ReleaseDC(nullptr, screen);
-    return ::CreateFontW(height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"MS UI Gothic");
-}
-
 } // namespace
 
 CBottomView::CBottomView(IStripServices& services)
     : m_clock(::GetTickCount), m_services(services), m_nameFont(CreateIconTitleFont(true)),
-      m_timeFont(CreateTimeFont())
+      m_timeFont(CreatePointFont(80, FW_BOLD, L"MS UI Gothic"))
 {
     for (auto& button : m_buttons) button = std::make_shared<CToolButton>();
     m_slider = std::make_shared<CSliderView>(services);

@@ -13,12 +13,6 @@ CContentFolderPropDialog::CContentFolderPropDialog(IViewServices& services,
     DialogFrame::RegisterControls();
 }
 
-INT_PTR CContentFolderPropDialog::DoModal(HWND owner)
-{
-    ATL::CDialogImpl<CContentFolderPropDialog>::DoModal(owner);
-    return 0;
-}
-
 LRESULT CContentFolderPropDialog::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
 {
     CenterWindow();
@@ -62,21 +56,4 @@ LRESULT CContentFolderPropDialog::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&)
     m_page.SetDlgItemText(1015, texts[7][5]);
     m_page.SetDlgItemText(1019, texts[7][6]);
     return TRUE;
-}
-
-LRESULT CContentFolderPropDialog::OnSysCommand(UINT, WPARAM wParam, LPARAM, BOOL& bHandled)
-{
-    // The close box ends the dialog; Escape (IDCANCEL) does not.
-    if ((wParam & 0xFFF0) != SC_CLOSE) {
-        bHandled = FALSE;
-        return 0;
-    }
-    EndDialog(0);
-    return 0;
-}
-
-LRESULT CContentFolderPropDialog::OnOk(WORD, WORD, HWND, BOOL&)
-{
-    EndDialog(0);
-    return 0;
 }

@@ -3,35 +3,28 @@
 // in it and below it, and its last change. It ends with 0.
 #pragma once
 
-#include "CDialogImpl.h"
 #include "ContentNode.h"
 #include "IViewServices.h"
+#include "InformationDialog.h"
 #include "PageDialog.h"
 
 #include <memory>
 
-class CContentFolderPropDialog : public ATL::CDialogImpl<CContentFolderPropDialog> {
+class CContentFolderPropDialog : public CInformationDialogImpl<CContentFolderPropDialog> {
 public:
     enum { IDD = 113 };
     enum { IDC_TAB = 1008, IDC_NAME = 1009, IDC_LOCATION = 1012, IDC_COUNT = 1014, IDC_SIZE_TEXT = 1016, IDC_TIME = 1020 };
 
     CContentFolderPropDialog(IViewServices& services, const std::shared_ptr<CContentNode>& folder);
 
-    INT_PTR DoModal(HWND owner);
-
     BEGIN_MSG_MAP(CContentFolderPropDialog)
         MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
-        MESSAGE_HANDLER(WM_SYSCOMMAND, OnSysCommand)
-        COMMAND_ID_HANDLER(IDOK, OnOk)
-        COMMAND_ID_HANDLER(IDCANCEL, OnEscape)
+        CHAIN_MSG_MAP(CInformationDialogImpl<CContentFolderPropDialog>)
     ALT_MSG_MAP(1)
     END_MSG_MAP()
 
 private:
     LRESULT OnInitDialog(UINT, WPARAM, LPARAM, BOOL&);
-    LRESULT OnSysCommand(UINT, WPARAM, LPARAM, BOOL&);
-    LRESULT OnOk(WORD, WORD, HWND, BOOL&);
-    LRESULT OnEscape(WORD, WORD, HWND, BOOL&) { return 0; }
 
     IViewServices& m_services;
     std::shared_ptr<CContentNode> m_folder;

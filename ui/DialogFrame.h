@@ -8,7 +8,7 @@
 
 namespace DialogFrame {
 
-// Registers the progress bar and tab control classes (once is enough; more is harmless).
+// Registers the progress bar, tab and list view control classes (once is enough; more is harmless).
 void RegisterControls();
 void InsertTab(HWND tab, int index, const CString& text);
 // Moves the page onto the tab's display area (in the dialog's coordinates),

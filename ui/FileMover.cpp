@@ -213,27 +213,32 @@ bool CFileMover::MoveOne(const CMoveFileEntry& entry)
         if (!::DeleteFileW(aside)) {
             // The new file is in place; the old one stays beside it under the aside name.
             const DWORD error = ::GetLastError();
-            m_result.moved.push_back(entry);
+            NoteMoved(entry);
             throw zel::CException(m_texts[48] + L"\n\n" + name + L"\n\n" + m_texts[53] + L"\n\n" +
                                   zel::SysErrorMessage(error));
         }
         NoteReplaced(entry.destination);
     }
-    m_result.moved.push_back(entry);
+    NoteMoved(entry);
     FinishFile(entry);
     return true;
 }
 
 void CFileMover::NoteReplaced(const CString& destination)
 {
-    const CString key = zel::LowerCase(destination);
-    for (CMoveFileEntry& moved : m_result.moved) {
-        if (!moved.destination.IsEmpty() && zel::LowerCase(moved.destination) == key) {
-            moved.destination.Empty();
-            return;
-        }
+    const auto earlier = m_movedAt.find(zel::LowerCase(destination));
+    if (earlier == m_movedAt.end()) {
+        m_result.deleted.push_back(destination);
+        return;
     }
-    m_result.deleted.push_back(destination);
+    m_result.moved[earlier->second].destination.Empty();
+    m_movedAt.erase(earlier);
+}
+
+void CFileMover::NoteMoved(const CMoveFileEntry& entry)
+{
+    m_movedAt[zel::LowerCase(entry.destination)] = m_result.moved.size();
+    m_result.moved.push_back(entry);
 }
 
 void CFileMover::FinishFile(const CMoveFileEntry& entry)

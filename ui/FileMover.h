@@ -76,6 +76,7 @@ private:
     // An earlier entry onto the same place loses its destination; else the
     // file was the user's and goes on the deleted list.
     void NoteReplaced(const CString& destination);
+    void NoteMoved(const CMoveFileEntry& entry);
 
     static DWORD CALLBACK ProgressRoutine(LARGE_INTEGER, LARGE_INTEGER transferred, LARGE_INTEGER, LARGE_INTEGER,
                                           DWORD, DWORD, HANDLE, HANDLE, LPVOID data);
@@ -92,6 +93,9 @@ private:
     Policy m_replacePolicy = POLICY_ASK;
     Policy m_readOnlyPolicy = POLICY_ASK;
     CMoveFileResult m_result;
+    // Lower-case destination to the moved entry that holds it, so that a
+    // replacement finds an earlier entry without a scan of the whole list.
+    std::map<CString, size_t> m_movedAt;
     std::map<int, CString> m_texts;
 
     mutable CCriticalSection m_lock;

@@ -10,6 +10,15 @@ HFONT CreateIconTitleFont(bool bold)
     return ::CreateFontIndirectW(&font);
 }
 
+HFONT CreatePointFont(int tenthsOfPoint, int weight, const wchar_t* face)
+{
+    HDC screen = ::GetDC(nullptr);
+    const int height = -::MulDiv(tenthsOfPoint, ::GetDeviceCaps(screen, LOGPIXELSY), 720);
+    ::ReleaseDC(nullptr, screen);
+    return ::CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
+}
+
 void EnsureBackBuffer(std::shared_ptr<zel::CBitmapDC>& buffer, HWND window, int width, int height)
 {
     if (buffer && buffer->GetWidth() == width && buffer->GetHeight() == height) return;

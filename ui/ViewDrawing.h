@@ -10,6 +10,9 @@
 
 // The system's icon-title font, bold when asked; the caller deletes it.
 HFONT CreateIconTitleFont(bool bold);
+// A font of the face at a size in tenths of a point on the screen, in the
+// default character set; the caller deletes it.
+HFONT CreatePointFont(int tenthsOfPoint, int weight, const wchar_t* face);
 
 // Makes the back buffer width x height, recreating it from the window's DC
 // when its size differs.

@@ -77,6 +77,17 @@ BOOL CWindow::ScreenToClient(LPRECT rect) const
            ::ScreenToClient(m_hWnd, reinterpret_cast<LPPOINT>(rect) + 1);
 }
 
+POINT CenteredPosition(const RECT& reference, const RECT& area, SIZE size)
+{
+    LONG left = (reference.left + reference.right) / 2 - size.cx / 2;
+    LONG top = (reference.top + reference.bottom) / 2 - size.cy / 2;
+    if (left + size.cx > area.right) left = area.right - size.cx;
+    if (left < area.left) left = area.left;
+    if (top + size.cy > area.bottom) top = area.bottom - size.cy;
+    if (top < area.top) top = area.top;
+    return {left, top};
+}
+
 BOOL CWindow::CenterWindow(HWND center)
 {
     const DWORD style = GetStyle();
@@ -102,15 +113,8 @@ BOOL CWindow::CenterWindow(HWND center)
 
     RECT own = {};
     GetWindowRect(&own);
-    const int width = own.right - own.left;
-    const int height = own.bottom - own.top;
-    int left = (reference.left + reference.right) / 2 - width / 2;
-    int top = (reference.top + reference.bottom) / 2 - height / 2;
-    if (left + width > area.right) left = area.right - width;
-    if (left < area.left) left = area.left;
-    if (top + height > area.bottom) top = area.bottom - height;
-    if (top < area.top) top = area.top;
-    return SetWindowPos(nullptr, left, top, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const POINT place = CenteredPosition(reference, area, {own.right - own.left, own.bottom - own.top});
+    return SetWindowPos(nullptr, place.x, place.y, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace ATL

@@ -29,6 +29,11 @@ public:
     HMENU m_hMenu;
 };
 
+// The top-left corner of a window of the given size centred on reference
+// and kept inside area: its right and bottom edges first, then its left and
+// top edges, so a window larger than the area starts at the area's corner.
+POINT CenteredPosition(const RECT& reference, const RECT& area, SIZE size);
+
 class CWindow {
 public:
     // Position and size that let the system choose (CW_USEDEFAULT).
@@ -104,7 +109,7 @@ public:
     }
     // Centres over the parent's client area (child) or the owner's window
     // (when visible and not minimised), else over the monitor's work area,
-    // kept inside the work area.
+    // kept inside the work area (CenteredPosition).
     BOOL CenterWindow(HWND center = nullptr);
 
     BOOL ShowWindow(int command) { return ::ShowWindow(m_hWnd, command); }
@@ -167,3 +172,4 @@ public:
 using ATL::_U_MENUorID;
 using ATL::_U_RECT;
 using ATL::CWindow;
+using ATL::CenteredPosition;

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the program's skin bitmaps and cursors from skins.tsv and writes the
+"""Draws the program's skin bitmaps, cursors and About picture from skins.tsv and writes the
 resource script that binds them to their resource ids.
 
 Every picture has the size and depth its line gives. An image that is not a
@@ -388,6 +388,19 @@ def bar_sign(x, y):
     return y in (3, 4, 5) and x < 12
 
 
+def about_picture():
+    """The About box's picture: a sound wave over a dark band."""
+    picture = Picture(221, 101)
+    picture.vgrad((0x30, 0x38, 0x48), (0x10, 0x14, 0x1c))
+    middle = picture.height // 2
+    for x in range(picture.width):
+        envelope = math.exp(-x / 70.0) * 0.9 + 0.1
+        swing = int(envelope * 40 * math.sin(x / 3.0) * math.sin(x / 17.0))
+        for y in range(min(middle, middle + swing), max(middle, middle + swing) + 1):
+            picture.put(x, y, (0x40, 0xc0, 0xb0))
+    return picture
+
+
 def main():
     table, out = sys.argv[1], sys.argv[2]
     os.makedirs(out, exist_ok=True)
@@ -419,6 +432,10 @@ def main():
         with open(name, 'wb') as cur:
             cur.write(cursor(sign))
         rc.append('%d CURSOR "%s"' % (resource, name))
+    name = os.path.join(out, 'about150.bmp')
+    with open(name, 'wb') as bmp:
+        bmp.write(about_picture().bmp(24))
+    rc.append('150 BITMAP "%s"' % name)
     with open(os.path.join(out, 'skins.rc'), 'w', encoding='utf-8') as script:
         script.write('\n'.join(rc) + '\n')
 

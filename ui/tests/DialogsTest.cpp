@@ -1,5 +1,8 @@
+#include "AboutDialog.h"
+#include "BookmarkSelectDialog.h"
 #include "ConfirmFileOperationDialog.h"
 #include "DialogTestSupport.h"
+#include "FakeViewServices.h"
 #include "HelpDialogs.h"
 #include "MessagePanel.h"
 #include "MoveFileDialog.h"
@@ -8,6 +11,7 @@
 #include "TextInputDialog.h"
 #include "Text.h"
 #include "TextTable.h"
+#include "ViewSettingsDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +92,71 @@ TEST_P(DialogLanguages, EveryDialogOpensWithItsTexts)
                   return true;
               });
 
+    CViewSettings viewSettings;
+    viewSettings.columns = std::make_shared<CListColumns>();
+    CViewSettingsDialog view(viewSettings, CViewSettingsDialog::PAGE_GENERAL);
+    WhileOpen([&] { EXPECT_EQ(IDCANCEL, view.DoModal(nullptr)); },
+              [&] {
+                  HWND dialog = Find(texts[4][2]);
+                  if (!dialog) return false;
+                  ExpectTexts(dialog, {{IDOK, false, 4, 0}, {IDCANCEL, false, 4, 1}}, "view settings");
+                  // Each page's texts, read from the page that holds the control.
+                  const std::pair<int, int> pageTexts[] = {{1026, 10}, {1010, 11}, {1028, 13}, {1029, 14},
+                                                           {1030, 12}, {1032, 5},  {1033, 6},  {1036, 7},
+                                                           {1037, 8}};
+                  for (const auto& text : pageTexts) {
+                      CString shown = L"(no such control)";
+                      for (HWND page = ::FindWindowExW(dialog, nullptr, L"#32770", nullptr); page;
+                           page = ::FindWindowExW(dialog, page, L"#32770", nullptr)) {
+                          if (HWND control = ::GetDlgItem(page, text.first)) shown = zel::GetWindowText(control);
+                      }
+                      EXPECT_EQ(texts[4][text.second], shown) << "view settings " << text.first;
+                  }
+                  HWND tab = ::GetDlgItem(dialog, 1008);
+                  const int tabTexts[] = {4, 3, 9};
+                  for (int index = 0; index < 3; ++index) {
+                      wchar_t label[64] = {};
+                      TCITEMW item = {};
+                      item.mask = TCIF_TEXT;
+                      item.pszText = label;
+                      item.cchTextMax = 64;
+                      ::SendMessageW(tab, TCM_GETITEMW, index, reinterpret_cast<LPARAM>(&item));
+                      EXPECT_EQ(texts[4][tabTexts[index]], CString(label));
+                  }
+                  Screenshot(dialog, CString(L"dialog-view-settings") + Suffix());
+                  ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+                  return true;
+              });
+
+    FakeViewServices services;
+    const auto bookmarks = std::make_shared<CBookmarkRootNode>();
+    bookmarks->SetName(L"Bookmarks");
+    CBookmarkSelectDialog chooser(services, services, bookmarks);
+    WhileOpen([&] { EXPECT_EQ(IDCANCEL, chooser.DoModal(nullptr)); },
+              [&] {
+                  HWND dialog = Find(texts[12][0]);
+                  if (!dialog) return false;
+                  ExpectTexts(dialog, {{IDOK, false, 12, 1}, {IDCANCEL, false, 12, 2}, {1005, false, 12, 3}},
+                              "bookmark folder chooser");
+                  Screenshot(dialog, CString(L"dialog-bookmark-chooser") + Suffix());
+                  ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+                  return true;
+              });
+
+    CAboutDialog about;
+    WhileOpen([&] { EXPECT_EQ(0, about.DoModal(nullptr)); },
+              [&] {
+                  HWND dialog = Find(texts[11][0]);
+                  if (!dialog) return false;
+                  ExpectTexts(dialog, {{IDOK, false, 11, 1}}, "about");
+                  // Escape does not close it; the close box does.
+                  ::SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+                  EXPECT_TRUE(::IsWindowVisible(dialog));
+                  Screenshot(dialog, CString(L"dialog-about") + Suffix());
+                  ::PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+                  return true;
+              });
+
     CShortcutHelpDialog shortcuts;
     WhileOpen([&] { EXPECT_EQ(0, shortcuts.DoModal(nullptr)); },
               [&] {
@@ -148,6 +217,68 @@ TEST_P(DialogLanguages, EveryDialogOpensWithItsTexts)
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, DialogLanguages,
                          ::testing::Values(CTextTable::LANGUAGE_ENGLISH, CTextTable::LANGUAGE_JAPANESE));
+
+TEST(DialogLanguageTest, AnOpenDialogKeepsItsTextsAndTheNextOpeningShowsTheNewLanguage)
+{
+    texts.Load(CTextTable::LANGUAGE_ENGLISH);
+    const CString english = texts[5][2];
+    CPlayerSettingsDialog first({false, 0});
+    WhileOpen([&] { first.DoModal(nullptr); },
+              [&] {
+                  HWND dialog = Find(english);
+                  if (!dialog) return false;
+                  texts.Load(CTextTable::LANGUAGE_JAPANESE);
+                  ::InvalidateRect(dialog, nullptr, TRUE);
+                  ::UpdateWindow(dialog);
+                  EXPECT_EQ(english, zel::GetWindowText(dialog));
+                  EXPECT_EQ(CString(L"OK"), zel::GetWindowText(::GetDlgItem(dialog, IDOK)));
+                  ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+                  return true;
+              });
+    const CString japanese = texts[5][2];
+    ASSERT_NE(english, japanese);
+    CPlayerSettingsDialog second({false, 0});
+    WhileOpen([&] { second.DoModal(nullptr); },
+              [&] {
+                  HWND dialog = Find(japanese);
+                  if (!dialog) return false;
+                  EXPECT_EQ(texts[5][1], zel::GetWindowText(::GetDlgItem(dialog, IDCANCEL)));
+                  ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+                  return true;
+              });
+    texts.Load(CTextTable::LANGUAGE_ENGLISH);
+}
+
+TEST(AboutDialogTest, PaintsTheNameOnWhiteAboveThePicture)
+{
+    texts.Load(CTextTable::LANGUAGE_ENGLISH);
+    CAboutDialog about;
+    WhileOpen([&] { about.DoModal(nullptr); },
+              [&] {
+                  HWND dialog = Find(texts[11][0]);
+                  if (!dialog) return false;
+                  HWND background = ::GetDlgItem(dialog, CAboutDialog::IDC_BACKGROUND);
+                  const ViewPixels area = ViewHost::Screen(background);
+                  EXPECT_EQ(RGB(255, 255, 255), area.At(2, 2));
+                  int dark = 0;
+                  for (int y = 28; y < 60; ++y)
+                      for (int x = 12; x < 80; ++x) dark += GetRValue(area.At(x, y)) < 128;
+                  EXPECT_GT(dark, 20) << "the name and the version";
+                  // The picture lies above the white area and shows bitmap 150.
+                  HWND picture = ::GetWindow(dialog, GW_CHILD);
+                  while (picture && (::GetWindowLongW(picture, GWL_STYLE) & SS_TYPEMASK) != SS_BITMAP)
+                      picture = ::GetWindow(picture, GW_HWNDNEXT);
+                  EXPECT_TRUE(picture);
+                  if (!picture) return true;
+                  EXPECT_TRUE(::SendMessageW(picture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+                  const ViewPixels shown = ViewHost::Screen(picture);
+                  EXPECT_NE(RGB(255, 255, 255), shown.At(shown.width / 2, 4));
+                  // Enter presses the default OK.
+                  EXPECT_EQ(IDOK, LOWORD(::SendMessageW(dialog, DM_GETDEFID, 0, 0)));
+                  ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+                  return true;
+              });
+}
 
 BOOL CALLBACK CountPleaseWaitPanels(HWND window, LPARAM count)
 {

@@ -1,17 +1,21 @@
 // The application core's view services as the view tests need them: a real
 // waveform factory and cache, a folder pane whose state the test sets and
 // whose resizes it records, and a player, current sound and bookmark bar
-// whose state the test sets and whose seeks and heights it records.
+// whose state the test sets and whose seeks and heights it records; bookmark
+// folders made and renamed as the test allows, each call recorded.
 #pragma once
 
+#include "IBookmarkFolderServices.h"
 #include "IStripServices.h"
 #include "TrashCan.h"
 #include "WaveformFactory.h"
 #include "WaveformList.h"
 
+#include <memory>
+#include <utility>
 #include <vector>
 
-class FakeViewServices : public IStripServices {
+class FakeViewServices : public IStripServices, public IBookmarkFolderServices {
 public:
     CWaveformFactory& GetWaveformFactory() override { return factory; }
     CWaveformList& GetWaveformList() override { return waveforms; }
@@ -49,6 +53,20 @@ public:
     CString GetStoreName() const override { return storeName; }
     CString GetStoreHomePage() const override { return homePage; }
     const FolderItemMap& GetFolderItems() const override { return folderItems; }
+    std::shared_ptr<CBookmarkNode> NewBookmarkFolder(const std::shared_ptr<CBookmarkNode>& parent) override
+    {
+        newFolderParents.push_back(parent);
+        if (refuseNewFolder) return nullptr;
+        auto folder = std::make_shared<CBookmarkNode>(nextFolderId++);
+        folder->SetName(newFolderName);
+        parent->AddChild(folder);
+        return folder;
+    }
+    void RenameBookmarkFolder(const std::shared_ptr<CBookmarkNode>& folder, const CString& name) override
+    {
+        renames.push_back({folder, name});
+        if (!refuseRename) folder->SetName(name);
+    }
 
     CWaveformFactory factory;
     CWaveformList waveforms;
@@ -78,4 +96,10 @@ public:
     CString storeName = L"STORE";
     CString homePage = L"https://store.example/";
     FolderItemMap folderItems;
+    bool refuseNewFolder = false;
+    bool refuseRename = false;
+    int nextFolderId = 100;
+    CString newFolderName = L"New folder";
+    std::vector<std::shared_ptr<CBookmarkNode>> newFolderParents;
+    std::vector<std::pair<std::shared_ptr<CBookmarkNode>, CString>> renames;
 };

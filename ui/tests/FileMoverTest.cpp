@@ -71,19 +71,24 @@ bool HoldsAsideFile(const CString& folder)
     return holds;
 }
 
+// A temporary folder on another file system (tmpfs under Wine's root
+// drive): moves there are copies.
+std::unique_ptr<TempFolder> TempFolderOnOtherVolume()
+{
+    wchar_t old[MAX_PATH + 1] = {};
+    ::GetEnvironmentVariableW(L"TMP", old, MAX_PATH);
+    ::SetEnvironmentVariableW(L"TMP", L"Z:\\dev\\shm\\");
+    std::unique_ptr<TempFolder> folder(new TempFolder);
+    ::SetEnvironmentVariableW(L"TMP", old);
+    return folder;
+}
+
 class FileMoverScenario : public ::testing::TestWithParam<std::tuple<MoverCase, bool>> {
 protected:
     void SetUp() override
     {
         texts.Load(CTextTable::LANGUAGE_ENGLISH);
-        if (std::get<1>(GetParam())) {
-            // Another file system (tmpfs) under Wine's root drive: moves there are copies.
-            wchar_t old[MAX_PATH + 1] = {};
-            ::GetEnvironmentVariableW(L"TMP", old, MAX_PATH);
-            ::SetEnvironmentVariableW(L"TMP", L"Z:\\dev\\shm\\");
-            other_.reset(new TempFolder);
-            ::SetEnvironmentVariableW(L"TMP", old);
-        }
+        if (std::get<1>(GetParam())) other_ = TempFolderOnOtherVolume();
     }
 
     CString Root(wchar_t side) const
@@ -230,6 +235,71 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, FileMoverScenario,
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "AcrossVolumes" : "OneVolume");
                          });
+
+// A Linux symbolic link to a folder, which Wine shows as a linked folder (a
+// reparse point). This Wine cannot make one itself, so the system's ln does;
+// false when no linked folder appeared.
+bool MakeLinkedFolder(const CString& link, const CString& target)
+{
+    typedef char*(CDECL * UnixFileName)(LPCWSTR);
+    const auto unixFileName = reinterpret_cast<UnixFileName>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixFileName) return false;
+    char* linkName = unixFileName(link);
+    char* targetName = unixFileName(target);
+    CString command;
+    command.Format(L"Z:\\usr\\bin\\ln -s \"%hs\" \"%hs\"", targetName, linkName);
+    ::HeapFree(::GetProcessHeap(), 0, linkName);
+    ::HeapFree(::GetProcessHeap(), 0, targetName);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    if (!::CreateProcessW(nullptr, command.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    ::WaitForSingleObject(process.hProcess, 10000);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    // Wine does not wait for a Linux program to end.
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+    for (int i = 0; i < 250 && attributes == INVALID_FILE_ATTRIBUTES; ++i) {
+        attributes = ::GetFileAttributesW(link);
+        if (attributes == INVALID_FILE_ATTRIBUTES) ::Sleep(20);
+    }
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// A linked folder inside a moved folder belongs elsewhere: it stays where it
+// is, and what it links to is neither moved nor deleted.
+TEST(FileMoverTest, LinkedFolderInsideAMovedFolderIsSkipped)
+{
+    texts.Load(CTextTable::LANGUAGE_ENGLISH);
+    for (const bool acrossVolumes : {false, true}) {
+        TempFolder here;
+        const std::unique_ptr<TempFolder> other = acrossVolumes ? TempFolderOnOtherVolume() : nullptr;
+        const CString source = here / L"F";
+        const CString linked = zel::Combine(source, L"linked");
+        const CString elsewhere = here / L"elsewhere";
+        zel::ForceDirectories(source);
+        zel::ForceDirectories(elsewhere);
+        std::ofstream(zel::Combine(source, L"a.wav").GetString(), std::ios::binary) << "A";
+        std::ofstream(zel::Combine(elsewhere, L"kept.wav").GetString(), std::ios::binary) << "K";
+        if (!MakeLinkedFolder(linked, elsewhere)) GTEST_SKIP() << "no linked folder could be made here";
+        const CString destination = zel::Combine(other ? other->Path() : here.Path(), L"G");
+
+        std::atomic<bool> cancel{false};
+        CFileMover mover({{source, destination}}, cancel,
+                         [](CFileMover::Question, const CString&, bool) { return C::ANSWER_CANCEL; });
+        EXPECT_NO_THROW(mover.Run()) << acrossVolumes;
+        EXPECT_EQ("A", ReadAll(zel::Combine(destination, L"a.wav"))) << acrossVolumes;
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(zel::Combine(destination, L"linked"))) << acrossVolumes;
+        EXPECT_EQ("K", ReadAll(zel::Combine(elsewhere, L"kept.wav"))) << acrossVolumes;
+        EXPECT_EQ("K", ReadAll(zel::Combine(linked, L"kept.wav"))) << "the link stays in place";
+        ASSERT_EQ(1u, mover.GetResult().moved.size()) << acrossVolumes;
+        // The link itself goes with its temporary folder; what it links to stays.
+        ::RemoveDirectoryW(linked);
+        ::DeleteFileW(linked);
+    }
+}
 
 TEST(FileMoverTest, RestoredReadOnlyFileKeepsItsAttribute)
 {

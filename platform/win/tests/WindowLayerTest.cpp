@@ -397,6 +397,74 @@ TEST(WindowLayerTest, CentresOnTheWorkAreaWithoutOwner)
     window.DestroyWindow();
 }
 
+// Where the centring puts a window: reference, area and size in, corner out.
+struct CentringCase {
+    const char* name;
+    RECT reference;
+    RECT area;
+    SIZE size;
+    POINT expected;
+};
+
+const CentringCase CENTRING_CASES[] = {
+    {"OnTheOwner", {100, 100, 500, 400}, {0, 0, 1024, 738}, {200, 100}, {200, 200}},
+    {"OnTheWorkArea", {0, 0, 1024, 738}, {0, 0, 1024, 738}, {200, 100}, {412, 319}},
+    {"OwnerPastTheRightAndBottom", {900, 600, 1300, 900}, {0, 0, 1024, 738}, {300, 200}, {724, 538}},
+    {"OwnerPastTheLeftAndTop", {-400, -300, 0, 0}, {0, 0, 1024, 738}, {300, 200}, {0, 0}},
+    {"LargerThanTheWorkArea", {0, 0, 1024, 738}, {0, 0, 1024, 738}, {1200, 900}, {0, 0}},
+    {"LargerThanAnOffsetWorkArea", {100, 50, 500, 450}, {100, 50, 500, 450}, {600, 500}, {100, 50}},
+    {"OddSizesRoundTowardsTheCentre", {0, 0, 101, 51}, {0, 0, 1024, 738}, {21, 11}, {40, 20}},
+};
+
+class Centring : public ::testing::TestWithParam<CentringCase> {};
+
+TEST_P(Centring, CentresAndStaysInsideTheArea)
+{
+    const CentringCase& c = GetParam();
+    const POINT placed = CenteredPosition(c.reference, c.area, c.size);
+    EXPECT_EQ(c.expected.x, placed.x);
+    EXPECT_EQ(c.expected.y, placed.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Centring, ::testing::ValuesIn(CENTRING_CASES),
+                         [](const ::testing::TestParamInfo<CentringCase>& info) { return info.param.name; });
+
+// The owner's state decides the reference: its window while shown, else the work area.
+TEST(WindowLayerTest, CentresOnAShownOwnerElseOnTheWorkArea)
+{
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    ::GetMonitorInfoW(::MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+    const CRect work = info.rcWork;
+    const CPoint onWorkArea(work.CenterPoint().x - 100, work.CenterPoint().y - 50);
+
+    TestWindow owner;
+    RECT ownerRect = {40, 60, 440, 360};
+    ASSERT_TRUE(owner.Create(nullptr, ownerRect));
+    struct {
+        const char* state;
+        int show;
+        CPoint expected;
+    } const states[] = {
+        {"hidden", SW_HIDE, onWorkArea},
+        {"shown", SW_SHOWNOACTIVATE, CPoint(140, 160)},
+        {"minimised", SW_SHOWMINNOACTIVE, onWorkArea},
+    };
+    for (const auto& state : states) {
+        owner.ShowWindow(state.show);
+        TestWindow window;
+        RECT rect = {0, 0, 200, 100};
+        ASSERT_TRUE(window.Create(owner, rect));
+        window.CenterWindow();
+        CRect placed;
+        window.GetWindowRect(&placed);
+        EXPECT_EQ(state.expected, placed.TopLeft()) << state.state;
+        EXPECT_EQ(CSize(200, 100), placed.Size()) << state.state;
+        window.DestroyWindow();
+    }
+    owner.DestroyWindow();
+}
+
 class TestFrame : public CFrameWindowImpl<TestFrame> {
 public:
     DECLARE_FRAME_WND_CLASS(nullptr, 300)

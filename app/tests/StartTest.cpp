@@ -75,7 +75,10 @@ TEST(StartTest, OneInstanceWithAMainWindowAndTheSecondIsTurnedAway)
     ASSERT_TRUE(second.Started());
     HWND box = WaitForWindow(L"#32770", L"情報", 30000);
     ASSERT_TRUE(box) << "no information box from the second instance";
-    EXPECT_EQ(CString(L"KORVIDは既に起動しています。"), StaticTextOf(box));
+    // The box's window may be found before its text is in place.
+    CString text;
+    for (int i = 0; i < 100 && (text = StaticTextOf(box)).IsEmpty(); ++i) Sleep(50);
+    EXPECT_EQ(CString(L"KORVIDは既に起動しています。"), text);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(0, second.WaitExit(30000));
     EXPECT_TRUE(IsWindow(main));

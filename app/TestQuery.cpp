@@ -71,7 +71,7 @@ CString Views(CEditor& editor, HWND frame)
 
 UINT TestQueryMessage()
 {
-    static const UINT message = ::RegisterWindowMessageW(L"Korvid.TestQuery");
+    static const UINT message = ::RegisterWindowMessageW(KORVID_TEST_QUERY_MESSAGE);
     return message;
 }
 

@@ -6,8 +6,9 @@
 
 #include <windows.h>
 
-// The registered message the main frame answers: wParam the question,
-// lParam the driver's window for texts.
+// The name of the registered message the main frame answers: wParam the
+// question, lParam the driver's window for texts.
+#define KORVID_TEST_QUERY_MESSAGE L"Korvid.TestQuery"
 UINT TestQueryMessage();
 
 enum CTestQuestion : WPARAM {

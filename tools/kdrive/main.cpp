@@ -13,6 +13,8 @@
 //   kdrive screenshot FILE.bmp       the frame as it is on the screen
 //   kdrive wait-title TITLE [ms]     waits for a top-level window of that title
 // WINDOW is a handle in decimal or one of search, list, tree, frame, focus.
+#include "TestQuery.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -23,17 +25,6 @@
 namespace {
 
 const wchar_t* const FRAME_CLASS = L"KorvidMainFrame";
-// The program's test questions (see app/TestQuery.h).
-enum Question : WPARAM {
-    QUERY_LIST_ROWS = 1,
-    QUERY_LAST_COMMAND = 2,
-    QUERY_SELECTED_NODE = 3,
-    QUERY_TAB = 4,
-    QUERY_VIEWS = 5,
-    QUERY_SEARCH_BOX = 6,
-    QUERY_LIST_WINDOW = 7,
-    QUERY_TREE_WINDOW = 8,
-};
 
 void Print(const std::wstring& text)
 {
@@ -78,7 +69,7 @@ std::wstring Text(HWND window)
 
 LRESULT Ask(HWND frame, WPARAM question, HWND reply)
 {
-    static const UINT message = RegisterWindowMessageW(L"Korvid.TestQuery");
+    static const UINT message = RegisterWindowMessageW(KORVID_TEST_QUERY_MESSAGE);
     DWORD_PTR result = 0;
     if (!SendMessageTimeoutW(frame, message, question, reinterpret_cast<LPARAM>(reply), SMTO_NORMAL, 10000, &result))
         return 0;

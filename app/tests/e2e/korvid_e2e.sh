@@ -11,25 +11,18 @@ stub="$3"
 shots="$4"
 source "$here/../../../scripts/wine-env.sh"
 
-mkdir -p "$KORVID_BUILD/wine" "$shots"
+wine_env_up_for_script
+mkdir -p "$shots"
 work="$(mktemp -d "$KORVID_BUILD/wine/korvid-e2e.XXXXXX")"
-own_wine=""
 korvid_pid=""
 cleanup() {
   if [[ -n "$korvid_pid" ]]; then kill "$korvid_pid" 2> /dev/null || true; fi
-  if [[ -n "$own_wine" ]]; then wine_env_down; fi
+  if [[ -n "$KORVID_OWN_WINE" ]]; then wine_env_down; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 # A time-out of the test runner ends the run through the same clean-up.
 trap 'exit 1' TERM INT
-if [[ -z "${KORVID_WINE_UP:-}" ]]; then
-  # Run on its own: one Wine environment at a time, as scripts/wine-run.sh does.
-  exec {run_lock}> "$KORVID_BUILD/wine/run.lock"
-  flock "$run_lock"
-  own_wine=1
-  wine_env_up
-fi
 
 winpath() { local p="Z:$1"; echo "${p//\//\\}"; }
 # kdrive's output without the carriage returns of the Windows side.

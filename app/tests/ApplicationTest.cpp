@@ -1,15 +1,19 @@
 // The application's services in process: the extension filter, node
-// selection with the tab of its root, the hidden window's private messages.
+// selection with the tab of its root, the hidden window's private messages
+// and its waveform timer.
 #include "AppFixture.h"
 #include "BookmarkNode.h"
-#include "CStringPrint.h"
 #include "ContentNode.h"
 #include "ContentRootNode.h"
+#include "CStringPrint.h"
+#include "Path.h"
 #include "Player.h"
 #include "QuindLane.h"
 #include "TrashCanRootNode.h"
 #include "ViewHost.h"
-#include "Path.h"
+#include "Waveform.h"
+#include "WaveformFactory.h"
+#include "WaveformList.h"
 
 #include <gtest/gtest.h>
 
@@ -231,4 +235,30 @@ TEST_F(UpdaterTest, NotInFrontMeansNotInThisRun)
     ::SetForegroundWindow(app.GetMainForm().m_hWnd);
     Post();
     EXPECT_TRUE(started.empty());
+}
+
+using WaveformTimerTest = AppFixture;
+
+TEST_F(WaveformTimerTest, AnUndecodableFileEndsAsAnEmptyWaveformInTheCache)
+{
+    const CString path = L"c:\\no such folder\\missing.wav";
+    app.GetWaveformFactory()->Request(path, true, 100, 0);
+    WaveformPtr cached;
+    for (int i = 0; i < 200 && !cached; ++i) {
+        Sleep(25);
+        app.OnWaveformTimer();
+        cached = app.GetWaveformList()->Find(path);
+    }
+    ASSERT_TRUE(cached);
+    EXPECT_TRUE(cached->IsEmpty());
+}
+
+TEST_F(WaveformTimerTest, ADrawTypeChangeDropsTheCachedWaveforms)
+{
+    app.GetWaveformList()->Add(L"c:\\a.wav", std::make_shared<CWaveform>());
+    app.SetWaveformDrawType(0);
+    EXPECT_EQ(1u, app.GetWaveformList()->Size());
+    app.SetWaveformDrawType(1);
+    EXPECT_EQ(1, app.GetWaveformDrawType());
+    EXPECT_EQ(0u, app.GetWaveformList()->Size());
 }

@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 #include "CStringPrint.h"
 #include "ContentRootNode.h"
+#include "CWindowImpl.h"
 #include "ListColumns.h"
 
 #include <gtest/gtest.h>
@@ -134,4 +135,72 @@ TEST_F(MainFormTest, EditAcceleratorsTakeTheFirstVisibleCandidateColumn)
     EXPECT_EQ((std::vector<int>{COLUMN_TEMPO, COLUMN_SAMPLE_TEMPO, COLUMN_MUSIC_TEMPO}),
               EditColumnCandidates(ID_EDIT_TEMPO));
     EXPECT_EQ((std::vector<int>{COLUMN_KEY, COLUMN_SAMPLE_KEY}), EditColumnCandidates(ID_EDIT_KEY));
+}
+
+namespace {
+
+// A shown, top-most window at a screen rectangle that counts the wheel messages it receives.
+class CWheelTarget : public CWindowImpl<CWheelTarget> {
+public:
+    BEGIN_MSG_MAP(CWheelTarget)
+        MESSAGE_HANDLER(WM_MOUSEWHEEL, OnWheel)
+    END_MSG_MAP()
+
+    HWND CreateAt(RECT rect)
+    {
+        return Create(nullptr, rect, L"wheel", WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST | WS_EX_NOACTIVATE);
+    }
+
+    int wheels = 0;
+
+private:
+    LRESULT OnWheel(UINT, WPARAM, LPARAM, BOOL&)
+    {
+        ++wheels;
+        return 0;
+    }
+};
+
+DWORD WINAPI OtherThreadWindow(void* parameter)
+{
+    auto* events = static_cast<HANDLE*>(parameter);
+    CWheelTarget target;
+    target.CreateAt(RECT{200, 200, 400, 400});
+    SetEvent(events[0]);
+    MSG message;
+    while (WaitForSingleObject(events[1], 0) == WAIT_TIMEOUT) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        Sleep(5);
+    }
+    target.DestroyWindow();
+    return 0;
+}
+
+} // namespace
+
+TEST_F(MainFormTest, TheWheelGoesToTheWindowUnderTheMouseOfThisThreadOnly)
+{
+    CWheelTarget mine;
+    ASSERT_TRUE(mine.CreateAt(RECT{200, 200, 400, 400}));
+    ::SetCursorPos(300, 300);
+    POINT cursor = {};
+    ::GetCursorPos(&cursor);
+    ASSERT_EQ(mine.m_hWnd, ::WindowFromPoint(cursor));
+
+    MSG wheel = {editor().GetListView()->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(300, 300)};
+    EXPECT_TRUE(app.GetMainForm().PreTranslateMessage(&wheel));
+    EXPECT_EQ(1, mine.wheels);
+    mine.ShowWindow(SW_HIDE);
+
+    // Another thread's window under the mouse: the message is left alone.
+    HANDLE events[2] = {::CreateEventW(nullptr, TRUE, FALSE, nullptr), ::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    HANDLE thread = ::CreateThread(nullptr, 0, OtherThreadWindow, events, 0, nullptr);
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(events[0], 10000));
+    HWND other = ::WindowFromPoint(cursor);
+    EXPECT_NE(::GetCurrentThreadId(), ::GetWindowThreadProcessId(other, nullptr));
+    EXPECT_FALSE(app.GetMainForm().PreTranslateMessage(&wheel));
+    ::SetEvent(events[1]);
+    ::WaitForSingleObject(thread, 10000);
+    for (HANDLE handle : {thread, events[0], events[1]}) ::CloseHandle(handle);
+    mine.DestroyWindow();
 }

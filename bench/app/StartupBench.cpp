@@ -18,20 +18,20 @@ struct Target {
     const wchar_t* windowClass;
 };
 
+BOOL CALLBACK CheckChildPainted(HWND child, LPARAM data)
+{
+    if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
+        *reinterpret_cast<bool*>(data) = false;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 bool Painted(HWND window)
 {
     if (GetUpdateRect(window, nullptr, FALSE)) return false;
     bool painted = true;
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM data) -> BOOL {
-            if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
-                *reinterpret_cast<bool*>(data) = false;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&painted));
+    EnumChildWindows(window, CheckChildPainted, reinterpret_cast<LPARAM>(&painted));
     return painted;
 }
 

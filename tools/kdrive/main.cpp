@@ -114,20 +114,21 @@ HWND ResolveWindow(HWND frame, const std::wstring& name)
     return reinterpret_cast<HWND>(static_cast<UINT_PTR>(wcstoull(name.c_str(), nullptr, 10)));
 }
 
+BOOL CALLBACK FindBoxWindow(HWND window, LPARAM data)
+{
+    wchar_t cls[16] = {};
+    GetClassNameW(window, cls, 16);
+    if (wcscmp(cls, L"#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(data) = window;
+    return FALSE;
+}
+
 // A shown dialog box (class #32770) of any process: a second instance's box
 // comes from a process of its own.
 HWND FindBox()
 {
     HWND found = nullptr;
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            wchar_t cls[16] = {};
-            GetClassNameW(window, cls, 16);
-            if (wcscmp(cls, L"#32770") != 0 || !IsWindowVisible(window)) return TRUE;
-            *reinterpret_cast<HWND*>(data) = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumWindows(FindBoxWindow, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 

@@ -63,6 +63,7 @@ CString Views(CEditor& editor, HWND frame)
            ViewLine(L"bottom", editor.GetBottomView()->m_hWnd, frame) +
            ViewLine(L"tree", editor.GetTreeView()->m_hWnd, frame) +
            ViewLine(L"list", editor.GetListView()->m_hWnd, frame) +
+           ViewLine(L"bookmarkbar", editor.GetBookmarkBar()->m_hWnd, frame) +
            ViewLine(L"treeheader", editor.GetTreeHeaderView()->m_hWnd, frame) +
            ViewLine(L"listheader", editor.GetListHeaderView()->m_hWnd, frame);
 }

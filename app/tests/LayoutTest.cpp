@@ -108,6 +108,10 @@ TEST_F(EditorLayoutTest, ViewsArePlacedInTheFramesClientArea)
     EXPECT_EQ(client.bottom, placed(editor().GetBottomView()->m_hWnd).bottom);
     EXPECT_EQ(client.right, placed(editor().GetTopView()->m_hWnd).right);
     EXPECT_EQ(client.right - 2, placed(editor().GetListView()->m_hWnd).right);
+    const RECT bar = placed(editor().GetBookmarkBar()->m_hWnd);
+    EXPECT_EQ(placed(editor().GetBottomView()->m_hWnd).top, bar.bottom);
+    EXPECT_EQ(editor().GetBookmarkBar()->GetMinHeight(), bar.bottom - bar.top);
+    EXPECT_EQ(bar.bottom - bar.top, editor().GetBookmarkBarHeight());
     EXPECT_TRUE(editor().GetTreeHeaderView()->m_buttonShown);
     EXPECT_FALSE(editor().GetListHeaderView()->m_showTreeButton);
 

@@ -57,7 +57,7 @@ stage_start() {
   # Every view is a shown window with an area.
   echo "$views" | awk 'NF == 6 && ($2 != 1 || $5 <= $3 || $6 <= $4) { bad = 1; print "bad view: " $0 }
                        END { exit bad }' || fail "a view is missing"
-  [[ "$(echo "$views" | wc -l)" -eq 7 ]] || fail "expected 7 views"
+  [[ "$(echo "$views" | wc -l)" -eq 8 ]] || fail "expected 8 views"
   sleep 1 # let it paint
   kd screenshot "$(winpath "$work/frame.bmp")" || fail "no screenshot"
   convert "$work/frame.bmp" "$shots/korvid-e2e.png"

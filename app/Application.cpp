@@ -47,6 +47,7 @@ CApplication::CApplication()
 {
     runningApplication = this;
     m_extensions = {L".wav", L".aif", L".aiff", L".mp3"};
+    m_editor->GetBookmarkBar()->SetRootNode(m_bookmarkRoot);
 }
 
 CApplication::~CApplication()

@@ -26,20 +26,6 @@ void Place(HWND window, const RECT& rect)
                        SWP_NOZORDER);
 }
 
-// The bookmark bar's item height: its font's text height + 42.
-int BookmarkBarItemHeight()
-{
-    int textHeight = 13;
-    if (HDC dc = ::GetDC(nullptr)) {
-        HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
-        TEXTMETRICW metrics = {};
-        if (::GetTextMetricsW(dc, &metrics)) textHeight = metrics.tmHeight;
-        ::SelectObject(dc, old);
-        ::ReleaseDC(nullptr, dc);
-    }
-    return textHeight + 42;
-}
-
 } // namespace
 
 CEditorLayout ComputeLayout(const CLayoutInput& in)
@@ -76,13 +62,15 @@ CEditorLayout ComputeLayout(const CLayoutInput& in)
 }
 
 CEditor::CEditor(CApplication& application)
-    : m_bookmarkBarHeight(BookmarkBarItemHeight() + 12), m_application(application),
-      m_services(application, *this), m_baseView(std::make_shared<CBaseView>()),
-      m_topView(std::make_shared<CTopView>(m_services)), m_bottomView(std::make_shared<CBottomView>(m_services)),
-      m_treeView(std::make_shared<CTreeView>(m_services)), m_listView(std::make_shared<CListView>(m_services)),
+    : m_bookmarkBarHeight(0), m_application(application), m_services(application, *this),
+      m_baseView(std::make_shared<CBaseView>()), m_topView(std::make_shared<CTopView>(m_services)),
+      m_bottomView(std::make_shared<CBottomView>(m_services)), m_treeView(std::make_shared<CTreeView>(m_services)),
+      m_listView(std::make_shared<CListView>(m_services)), m_bookmarkBar(std::make_shared<CBookmarkBar>(m_services)),
       m_treeHeaderView(std::make_shared<CTreeHeaderView>(m_services)),
       m_listHeaderView(std::make_shared<CListHeaderView>(m_services))
 {
+    // The bar's item height is fixed when the bar is made.
+    m_bookmarkBarHeight = m_bookmarkBar->GetMinHeight();
     m_listView->SetHeaderView(m_listHeaderView);
     m_listHeaderView->SetListView(m_listView);
     // Drag and drop and the browser control need OLE on this thread; a
@@ -107,6 +95,7 @@ bool CEditor::Create(HWND parent)
                   m_bottomView->Create(base, rect, nullptr, VIEW_STYLE, 0) &&
                   m_treeView->Create(base, rect, nullptr, VIEW_STYLE, 0) &&
                   m_listView->Create(base, rect, nullptr, VIEW_STYLE, 0) &&
+                  m_bookmarkBar->Create(base, rect, nullptr, VIEW_STYLE, 0) &&
                   m_treeHeaderView->Create(base, rect, nullptr, VIEW_STYLE, 0) &&
                   m_listHeaderView->Create(base, rect, nullptr, VIEW_STYLE, 0);
     }
@@ -193,6 +182,7 @@ void CEditor::Layout()
     Place(m_topView->m_hWnd, out.top);
     Place(m_bottomView->m_hWnd, out.bottom);
     m_bottomView->UpdateLayout();
+    Place(m_bookmarkBar->m_hWnd, out.bookmarkBar);
     m_treeHeaderView->m_buttonShown = m_treeShown;
     Place(m_treeHeaderView->m_hWnd, out.treeHeader);
     m_treeHeaderView->Invalidate();
@@ -236,10 +226,15 @@ int CEditor::GetTreeWidth() const
 
 int CEditor::GetBookmarkBarHeight() const
 {
+    if (m_bookmarkBar->IsWindow()) {
+        RECT rect = {};
+        m_bookmarkBar->GetWindowRect(&rect);
+        return rect.bottom - rect.top;
+    }
     return m_bookmarkBarHeight;
 }
 
 int CEditor::GetBookmarkBarMinHeight() const
 {
-    return BookmarkBarItemHeight() + 12;
+    return m_bookmarkBar->GetMinHeight();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "BaseView.h"
+#include "BookmarkBar.h"
 #include "BottomView.h"
 #include "ColumnSets.h"
 #include "ListHeaderView.h"
@@ -74,6 +75,7 @@ public:
     std::shared_ptr<CBottomView> GetBottomView() const { return m_bottomView; }
     std::shared_ptr<CTreeView> GetTreeView() const { return m_treeView; }
     std::shared_ptr<CListView> GetListView() const { return m_listView; }
+    std::shared_ptr<CBookmarkBar> GetBookmarkBar() const { return m_bookmarkBar; }
     std::shared_ptr<CTreeHeaderView> GetTreeHeaderView() const { return m_treeHeaderView; }
     std::shared_ptr<CListHeaderView> GetListHeaderView() const { return m_listHeaderView; }
     HWND GetMainWindow() const { return m_mainWindow; }
@@ -83,7 +85,7 @@ public:
     // written by the settings and the view-event handlers.
     CString m_shownKindCode;
     int m_treeWidth = DEFAULT_TREE_WIDTH;
-    int m_bookmarkBarHeight;
+    int m_bookmarkBarHeight; // the bar's item height + 12 at first
     int m_paneBits = 0;
     bool m_treeShown = true;
     bool m_bookmarkBarShown = true;
@@ -128,6 +130,7 @@ private:
     std::shared_ptr<CBottomView> m_bottomView;
     std::shared_ptr<CTreeView> m_treeView;
     std::shared_ptr<CListView> m_listView;
+    std::shared_ptr<CBookmarkBar> m_bookmarkBar;
     std::shared_ptr<CTreeHeaderView> m_treeHeaderView;
     std::shared_ptr<CListHeaderView> m_listHeaderView;
     CColumnSets m_columnSets;

@@ -19,6 +19,7 @@
 #include "WaveformList.h"
 
 #include <shellapi.h>
+#include <string>
 #include <wininet.h>
 
 namespace {
@@ -105,10 +106,10 @@ void CApplication::OnLoadContent()
 
 CString CApplication::UpdaterArguments() const
 {
-    wchar_t text[64] = {};
-    swprintf(text, 64, L"%u %s %s", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(m_mainForm.m_hWnd)),
-             KORVID_VERSION, texts.language == CTextTable::LANGUAGE_JAPANESE ? L"jp" : L"en");
-    return text;
+    // "%u %s %s": the handle as an unsigned decimal, the version, the language.
+    const unsigned handle = static_cast<unsigned>(reinterpret_cast<UINT_PTR>(m_mainForm.m_hWnd));
+    return CString(std::to_wstring(handle).c_str()) + L" " + KORVID_VERSION + L" " +
+           (texts.language == CTextTable::LANGUAGE_JAPANESE ? L"jp" : L"en");
 }
 
 void CApplication::OnStartUpdater()

@@ -7,6 +7,7 @@
 
 #include "CFrameWindowImpl.h"
 #include "CMessageLoop.h"
+#include "TestQuery.h"
 
 #include <vector>
 
@@ -76,6 +77,7 @@ public:
         MESSAGE_HANDLER(WM_ENDSESSION, OnEndSession)
         MESSAGE_HANDLER(WM_GETMINMAXINFO, OnGetMinMaxInfo)
         MESSAGE_HANDLER(WM_INITMENUPOPUP, OnInitMenuPopup)
+        MESSAGE_HANDLER(TestQueryMessage(), OnTestQuery)
         COMMAND_ID_HANDLER(ID_ADD_SOUND_FOLDER, OnAddSoundFolder)
         COMMAND_ID_HANDLER(ID_UPDATE_DATABASE, OnUpdateDatabase)
         COMMAND_ID_HANDLER(ID_EXIT, OnExit)
@@ -110,6 +112,10 @@ private:
     LRESULT OnEndSession(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnGetMinMaxInfo(UINT, WPARAM, LPARAM, BOOL&);
     LRESULT OnInitMenuPopup(UINT, WPARAM, LPARAM, BOOL&);
+    LRESULT OnTestQuery(UINT, WPARAM wParam, LPARAM lParam, BOOL&)
+    {
+        return AnswerTestQuery(m_hWnd, wParam, reinterpret_cast<HWND>(lParam));
+    }
 
     // Records the command for the test query, then lets the map go on.
     LRESULT OnCommandSeen(UINT, WPARAM, LPARAM, BOOL&);

@@ -80,6 +80,20 @@ wine_env_up() {
   export KORVID_WINE_UP=1
 }
 
+# For a test script run by ctest: brings the environment up unless the caller
+# (test.sh) already did, taking the run lock as scripts/wine-run.sh does, so
+# that runs on their own take turns. Sets KORVID_OWN_WINE when the script must
+# call wine_env_down at its end.
+wine_env_up_for_script() {
+  KORVID_OWN_WINE=""
+  if [[ -n "${KORVID_WINE_UP:-}" ]]; then return 0; fi
+  mkdir -p "$KORVID_BUILD/wine"
+  exec {KORVID_RUN_LOCK}> "$KORVID_BUILD/wine/run.lock"
+  flock "$KORVID_RUN_LOCK"
+  KORVID_OWN_WINE=1
+  wine_env_up
+}
+
 wine_env_down() {
   /usr/lib/wine/wineserver -k 2> /dev/null || true
   if [[ -n "${KORVID_XVFB_PID:-}" ]]; then

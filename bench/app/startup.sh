@@ -1,15 +1,32 @@
 #!/usr/bin/env bash
-# Start-up benchmark under Wine and Xvfb: the real program with a generated
-# library of ITEMS sounds in 100 and in 2 000 folders, time to the content
-# shown and peak working set; then the settings file's load and save and the
-# conversion of a 50 000-row previous-version database.
-# Usage: bench/app/startup.sh ITEMS (after scripts/build.sh win64 startup_bench load_bench Korvid)
+# Start-up benchmark under Wine and Xvfb.
+#   bench/app/startup.sh [ROUNDS]  Korvid's start to its painted frame (empty library, from a fresh folder)
+#                                  beside a minimal Win32 window program, its exit after command 40021, and
+#                                  the idle tick of each hidden-window timer.
+#   bench/app/startup.sh ITEMS     the real program with a generated library of ITEMS sounds (ITEMS >= 100)
+#                                  in 100 and in 2 000 folders: time to the content shown and peak working
+#                                  set; then the settings file's load and save and the conversion of a
+#                                  50 000-row previous-version database.
+# Build first: scripts/build.sh win64 Korvid KorvidUpdater startup_bench load_bench frame_bench minimal_window timer_tick_bench
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
-items="${1:?usage: startup.sh ITEMS}"
 source "$ROOT/scripts/wine-env.sh"
-exe="Z:$KORVID_BUILD/win64/app/Korvid.exe"
-for folders in 100 2000; do
-  "$ROOT/scripts/wine-run.sh" "$KORVID_BUILD/win64/bench/app/startup_bench.exe" "$exe" "$items" "$folders" | tr -d '\r'
-done
-"$ROOT/scripts/wine-run.sh" "$KORVID_BUILD/win64/bench/app/load_bench.exe" | tr -d '\r'
+build="$KORVID_BUILD/win64"
+arg="${1:-5}"
+if ((arg >= 100)); then
+  exe="Z:$build/app/Korvid.exe"
+  for folders in 100 2000; do
+    "$ROOT/scripts/wine-run.sh" "$build/bench/app/startup_bench.exe" "$exe" "$arg" "$folders" | tr -d '\r'
+  done
+  "$ROOT/scripts/wine-run.sh" "$build/bench/app/load_bench.exe" | tr -d '\r'
+  exit 0
+fi
+mkdir -p "$KORVID_BUILD/wine"
+work="$(mktemp -d "$KORVID_BUILD/wine/startup-bench.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+cp "$build/app/Korvid.exe" "$build/tools/kdrive/KorvidUpdater.exe" "$work/"
+cp "$build/bench/app/minimal_window.exe" "$work/"
+winpath() { local p="Z:$1"; echo "${p//\//\\}"; }
+"$ROOT/scripts/wine-run.sh" "$build/bench/app/frame_bench.exe" "$(winpath "$work/Korvid.exe")" \
+  "$(winpath "$work/minimal_window.exe")" "$arg" | tr -d '\r'
+"$ROOT/scripts/wine-run.sh" "$build/bench/app/timer_tick_bench.exe" | tr -d '\r'

@@ -1,0 +1,98 @@
+#include "TestQuery.h"
+
+#include "Application.h"
+#include "Editor.h"
+#include "ListColumns.h"
+
+#include <cstdlib>
+#include <cwchar>
+
+namespace {
+
+bool Answering()
+{
+    static const bool answering = [] {
+        const char* value = std::getenv("KORVID_TEST");
+        return value && std::strcmp(value, "1") == 0;
+    }();
+    return answering;
+}
+
+LRESULT SendText(HWND frame, WPARAM question, HWND driver, const CString& text)
+{
+    COPYDATASTRUCT data = {};
+    data.dwData = question;
+    data.cbData = static_cast<DWORD>((text.GetLength() + 1) * sizeof(wchar_t));
+    data.lpData = const_cast<wchar_t*>(text.GetString());
+    return ::SendMessageW(driver, WM_COPYDATA, reinterpret_cast<WPARAM>(frame), reinterpret_cast<LPARAM>(&data));
+}
+
+CString ListRows(CEditor& editor)
+{
+    std::shared_ptr<CListColumns> columns = editor.GetListHeaderView()->GetColumns();
+    CString rows;
+    for (const ListItemPtr& item : editor.GetListView()->GetItems()) {
+        CString row = item->selected ? L"*" : L"";
+        bool first = true;
+        for (const ListColumnPtr& column : columns->columns) {
+            if (!column->visible) continue;
+            if (!first) row += L'\t';
+            row += item->GetColumnText(column->type);
+            first = false;
+        }
+        rows += row + L"\n";
+    }
+    return rows;
+}
+
+CString ViewLine(const wchar_t* name, HWND view, HWND frame)
+{
+    RECT rect = {};
+    ::GetWindowRect(view, &rect);
+    ::MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&rect), 2);
+    wchar_t line[160] = {};
+    std::swprintf(line, 160, L"%ls %d %ld %ld %ld %ld\n", name, ::IsWindowVisible(view) ? 1 : 0, rect.left, rect.top,
+                  rect.right, rect.bottom);
+    return line;
+}
+
+CString Views(CEditor& editor, HWND frame)
+{
+    return ViewLine(L"base", editor.GetBaseView()->m_hWnd, frame) +
+           ViewLine(L"top", editor.GetTopView()->m_hWnd, frame) +
+           ViewLine(L"bottom", editor.GetBottomView()->m_hWnd, frame) +
+           ViewLine(L"tree", editor.GetTreeView()->m_hWnd, frame) +
+           ViewLine(L"list", editor.GetListView()->m_hWnd, frame) +
+           ViewLine(L"bookmarkbar", editor.GetBookmarkBar()->m_hWnd, frame) +
+           ViewLine(L"treeheader", editor.GetTreeHeaderView()->m_hWnd, frame) +
+           ViewLine(L"listheader", editor.GetListHeaderView()->m_hWnd, frame);
+}
+
+} // namespace
+
+UINT TestQueryMessage()
+{
+    static const UINT message = ::RegisterWindowMessageW(KORVID_TEST_QUERY_MESSAGE);
+    return message;
+}
+
+LRESULT AnswerTestQuery(HWND frame, WPARAM question, HWND driver)
+{
+    if (!Answering() || !HasApplication()) return 0;
+    CApplication& app = GetApplication();
+    CEditor& editor = *app.GetEditor();
+    switch (question) {
+    case QUERY_LIST_ROWS: return SendText(frame, question, driver, ListRows(editor));
+    case QUERY_LAST_COMMAND: return app.GetMainForm().m_lastCommand;
+    case QUERY_SELECTED_NODE: {
+        TreeNodePtr node = app.GetSelectedNode();
+        return SendText(frame, question, driver, node ? node->GetName() : CString());
+    }
+    case QUERY_TAB: return editor.GetTopView()->m_currentTab;
+    case QUERY_VIEWS: return SendText(frame, question, driver, Views(editor, frame));
+    case QUERY_SEARCH_BOX: return reinterpret_cast<LRESULT>(editor.GetTopView()->GetSearchEdit().m_hWnd);
+    case QUERY_LIST_WINDOW: return reinterpret_cast<LRESULT>(editor.GetListView()->m_hWnd);
+    case QUERY_TREE_WINDOW: return reinterpret_cast<LRESULT>(editor.GetTreeView()->m_hWnd);
+    default: return 0;
+    }
+}

@@ -1,0 +1,296 @@
+// kdrive: drives a running Korvid.exe from outside, for end-to-end tests and
+// benchmarks. One action per run; the exit code is 0 when it succeeded.
+//   kdrive wait-frame [ms]           the frame's handle, once it is shown
+//   kdrive command ID                posts the menu or accelerator command
+//   kdrive key VK WINDOW             posts a key press and release to a window
+//   kdrive click WINDOW X Y          posts a left click at a client point
+//   kdrive window search|list|tree   the handle of one of the frame's views
+//   kdrive text WINDOW               the window's text
+//   kdrive box [ms]                  waits for a message box; its caption and text
+//   kdrive answer ID [ms]            presses the box's button ID
+//   kdrive ask rows|last-command|selected-node|tab|views
+//                                    asks the program (answered under KORVID_TEST=1)
+//   kdrive screenshot FILE.bmp       the frame as it is on the screen
+//   kdrive wait-title TITLE [ms]     waits for a top-level window of that title
+// WINDOW is a handle in decimal or one of search, list, tree, frame, focus.
+#include "TestQuery.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+const wchar_t* const FRAME_CLASS = L"KorvidMainFrame";
+
+void Print(const std::wstring& text)
+{
+    // UTF-8 on stdout, whatever the console's code page.
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                    nullptr);
+    std::string out(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &out[0], bytes, nullptr, nullptr);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+}
+
+int Fail(const std::wstring& text)
+{
+    Print(L"kdrive: " + text + L"\n");
+    return 1;
+}
+
+template <class Found>
+auto WaitFor(DWORD ms, Found found) -> decltype(found())
+{
+    for (DWORD waited = 0;; waited += 50) {
+        if (auto result = found()) return result;
+        if (waited >= ms) return decltype(found())();
+        Sleep(50);
+    }
+}
+
+HWND Frame()
+{
+    HWND frame = FindWindowW(FRAME_CLASS, nullptr);
+    return frame && IsWindowVisible(frame) ? frame : nullptr;
+}
+
+std::wstring Text(HWND window)
+{
+    wchar_t text[4096] = {};
+    // WM_GETTEXT reaches another process's controls too.
+    SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, nullptr);
+    return text;
+}
+
+LRESULT Ask(HWND frame, WPARAM question, HWND reply)
+{
+    static const UINT message = RegisterWindowMessageW(KORVID_TEST_QUERY_MESSAGE);
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(frame, message, question, reinterpret_cast<LPARAM>(reply), SMTO_NORMAL, 10000, &result))
+        return 0;
+    return static_cast<LRESULT>(result);
+}
+
+// The window that receives the program's text answers.
+std::wstring answer;
+LRESULT CALLBACK ReplyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COPYDATA) {
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        answer.assign(static_cast<const wchar_t*>(data->lpData), data->cbData / sizeof(wchar_t));
+        if (!answer.empty() && answer.back() == L'\0') answer.pop_back();
+        return TRUE;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND ReplyWindow()
+{
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = ReplyProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"KdriveReply";
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+}
+
+HWND ResolveWindow(HWND frame, const std::wstring& name)
+{
+    if (name == L"frame") return frame;
+    if (name == L"search") return reinterpret_cast<HWND>(Ask(frame, QUERY_SEARCH_BOX, nullptr));
+    if (name == L"list") return reinterpret_cast<HWND>(Ask(frame, QUERY_LIST_WINDOW, nullptr));
+    if (name == L"tree") return reinterpret_cast<HWND>(Ask(frame, QUERY_TREE_WINDOW, nullptr));
+    if (name == L"focus") {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof(info);
+        DWORD thread = GetWindowThreadProcessId(frame, nullptr);
+        return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+    }
+    return reinterpret_cast<HWND>(static_cast<UINT_PTR>(wcstoull(name.c_str(), nullptr, 10)));
+}
+
+BOOL CALLBACK FindBoxWindow(HWND window, LPARAM data)
+{
+    wchar_t cls[16] = {};
+    GetClassNameW(window, cls, 16);
+    if (wcscmp(cls, L"#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(data) = window;
+    return FALSE;
+}
+
+// A shown dialog box (class #32770) of any process: a second instance's box
+// comes from a process of its own.
+HWND FindBox()
+{
+    HWND found = nullptr;
+    EnumWindows(FindBoxWindow, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The texts of a box's static controls, each on its own line.
+std::wstring BoxText(HWND box)
+{
+    std::wstring text;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t cls[16] = {};
+        GetClassNameW(child, cls, 16);
+        std::wstring line = Text(child);
+        if (_wcsicmp(cls, L"Static") == 0 && !line.empty()) text += line + L"\n";
+    }
+    return text;
+}
+
+bool SaveScreenshot(HWND frame, const std::wstring& path)
+{
+    RECT rect = {};
+    GetWindowRect(frame, &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0) return false;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    const DWORD stride = ((static_cast<DWORD>(width) * 3 + 3) / 4) * 4;
+    const DWORD size = stride * static_cast<DWORD>(height);
+    BITMAPFILEHEADER header = {};
+    header.bfType = 0x4d42;
+    header.bfOffBits = sizeof(header) + sizeof(info.bmiHeader);
+    header.bfSize = header.bfOffBits + size;
+    bool saved = false;
+    if (FILE* file = _wfopen(path.c_str(), L"wb")) {
+        saved = std::fwrite(&header, sizeof(header), 1, file) == 1 &&
+                std::fwrite(&info.bmiHeader, sizeof(info.bmiHeader), 1, file) == 1 &&
+                std::fwrite(bits, 1, size, file) == size;
+        saved = std::fclose(file) == 0 && saved;
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return saved;
+}
+
+DWORD Milliseconds(const std::vector<std::wstring>& args, size_t index, DWORD fallback)
+{
+    return args.size() > index ? static_cast<DWORD>(wcstoul(args[index].c_str(), nullptr, 10)) : fallback;
+}
+
+int Run(const std::vector<std::wstring>& args)
+{
+    if (args.empty()) return Fail(L"usage: kdrive ACTION [ARGUMENTS]");
+    const std::wstring& action = args[0];
+
+    if (action == L"wait-title") {
+        if (args.size() < 2) return Fail(L"wait-title TITLE [ms]");
+        HWND window = WaitFor(Milliseconds(args, 2, 30000), [&] { return FindWindowW(nullptr, args[1].c_str()); });
+        if (!window) return Fail(L"no window titled " + args[1]);
+        Print(std::to_wstring(reinterpret_cast<UINT_PTR>(window)) + L"\n");
+        return 0;
+    }
+
+    HWND frame = WaitFor(action == L"wait-frame" ? Milliseconds(args, 1, 30000) : 5000, Frame);
+    if (!frame) return Fail(L"no Korvid frame");
+
+    if (action == L"wait-frame") {
+        Print(std::to_wstring(reinterpret_cast<UINT_PTR>(frame)) + L"\n");
+        return 0;
+    }
+    if (action == L"command" && args.size() == 2) {
+        return PostMessageW(frame, WM_COMMAND, wcstoul(args[1].c_str(), nullptr, 10), 0) ? 0 : Fail(L"post failed");
+    }
+    if (action == L"key" && args.size() == 3) {
+        HWND target = ResolveWindow(frame, args[2]);
+        if (!target) return Fail(L"no window " + args[2]);
+        const UINT key = wcstoul(args[1].c_str(), nullptr, 0);
+        const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+        PostMessageW(target, WM_KEYDOWN, key, scan | 1);
+        PostMessageW(target, WM_KEYUP, key, scan | 1 | (1u << 30) | (1u << 31));
+        return 0;
+    }
+    if (action == L"click" && args.size() == 4) {
+        HWND target = ResolveWindow(frame, args[1]);
+        if (!target) return Fail(L"no window " + args[1]);
+        const LPARAM point = MAKELPARAM(_wtoi(args[2].c_str()), _wtoi(args[3].c_str()));
+        PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, point);
+        PostMessageW(target, WM_LBUTTONUP, 0, point);
+        return 0;
+    }
+    if (action == L"window" && args.size() == 2) {
+        HWND window = ResolveWindow(frame, args[1]);
+        if (!window) return Fail(L"no window " + args[1]);
+        Print(std::to_wstring(reinterpret_cast<UINT_PTR>(window)) + L"\n");
+        return 0;
+    }
+    if (action == L"text" && args.size() == 2) {
+        HWND window = ResolveWindow(frame, args[1]);
+        if (!window) return Fail(L"no window " + args[1]);
+        Print(L"[" + Text(window) + L"]\n");
+        return 0;
+    }
+    if (action == L"box") {
+        HWND box = WaitFor(Milliseconds(args, 1, 30000), FindBox);
+        if (!box) return Fail(L"no box");
+        // The box may be found before its texts are in place.
+        std::wstring text = BoxText(box);
+        for (int i = 0; i < 100 && text.empty(); ++i, Sleep(50)) text = BoxText(box);
+        Print(L"caption: " + Text(box) + L"\n" + text);
+        return 0;
+    }
+    if (action == L"answer" && args.size() >= 2) {
+        HWND box = WaitFor(Milliseconds(args, 2, 30000), FindBox);
+        if (!box) return Fail(L"no box");
+        return PostMessageW(box, WM_COMMAND, wcstoul(args[1].c_str(), nullptr, 10), 0) ? 0 : Fail(L"post failed");
+    }
+    if (action == L"ask" && args.size() == 2) {
+        const struct {
+            const wchar_t* name;
+            WPARAM question;
+            bool text;
+        } questions[] = {
+            {L"rows", QUERY_LIST_ROWS, true},           {L"last-command", QUERY_LAST_COMMAND, false},
+            {L"selected-node", QUERY_SELECTED_NODE, true}, {L"tab", QUERY_TAB, false},
+            {L"views", QUERY_VIEWS, true},
+        };
+        for (const auto& q : questions) {
+            if (args[1] != q.name) continue;
+            HWND reply = ReplyWindow();
+            const LRESULT result = Ask(frame, q.question, reply);
+            if (q.text) {
+                if (!result) return Fail(L"no answer (is KORVID_TEST=1 set for the program?)");
+                Print(answer);
+            } else {
+                Print(std::to_wstring(result) + L"\n");
+            }
+            DestroyWindow(reply);
+            return 0;
+        }
+        return Fail(L"unknown question " + args[1]);
+    }
+    if (action == L"screenshot" && args.size() == 2) {
+        return SaveScreenshot(frame, args[1]) ? 0 : Fail(L"cannot save " + args[1]);
+    }
+    return Fail(L"unknown action or arguments: " + action);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    std::vector<std::wstring> args(argv + 1, argv + argc);
+    return Run(args);
+}

@@ -3,6 +3,8 @@
 #include "MoveFileDialog.h"
 #include "NumberedNames.h"
 #include "Path.h"
+#include "Text.h"
+#include "TextTable.h"
 
 namespace {
 
@@ -16,6 +18,11 @@ CMoveFileEntry Into(const CString& source, const CString& targetFolder)
 
 void CMoverFileOperations::MoveFolder(HWND owner, const CString& folder, const CString& targetFolder)
 {
+    // The shell refuses this too; moved file by file the folder would end up inside itself.
+    if (zel::StartsWith(zel::MakeFolderKey(targetFolder), zel::MakeFolderKey(folder))) {
+        ShowErrorBox(m_prompt, owner, texts[99][42] + L"\n\n" + zel::RemovePathDelimiter(folder));
+        return;
+    }
     MoveFiles(owner, {folder}, targetFolder);
 }
 

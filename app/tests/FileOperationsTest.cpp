@@ -49,6 +49,14 @@ TEST_F(FileOperations, OneByOneMovesAFolderWithItsContents)
     EXPECT_TRUE(prompt.GetRecord().empty());
 }
 
+TEST_F(FileOperations, OneByOneRefusesToMoveAFolderIntoItself)
+{
+    CMoverFileOperations operations(prompt);
+    operations.MoveFolder(nullptr, root / L"src\\Drums", root / L"src\\Drums\\Snares");
+    EXPECT_TRUE(zel::FileExists(root / L"src\\Drums\\Snares\\s.wav"));
+    EXPECT_EQ(std::vector<CString>{L"Failed to move folder.\n\n" + root / L"src\\Drums"}, prompt.GetErrors());
+}
+
 // Wine's shell refuses this move of several files.
 TEST_F(FileOperations, OneByOneMovesSeveralFilesAndReportsTheOneHeldOpen)
 {

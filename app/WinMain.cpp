@@ -1,45 +1,25 @@
-// Korvid's entry point: one instance, COM and common controls, the main
-// window, and the message loop until the window closes.
+// Korvid's entry point: one instance, COM and common controls, the
+// application module, then the application's whole run inside one handler
+// whose box names the stage that failed.
+#include "Application.h"
 #include "ComInitializer.h"
+#include "ErrorBox.h"
 #include "HandleOwner.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include <memory>
+
 namespace {
 
 const wchar_t* const INSTANCE_MUTEX = L"{C2792531-4DE6-482f-9C35-48156C515BD6}";
-const wchar_t* const MAIN_CLASS = L"KorvidMainFrame";
-const wchar_t* const TITLE = L"KORVID" L"2.1";
-
-LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_DESTROY) {
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-HWND CreateMainWindow(HINSTANCE instance)
-{
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = MainWindowProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = MAIN_CLASS;
-    if (!RegisterClassExW(&wc)) return nullptr;
-    return CreateWindowExW(0, MAIN_CLASS, TITLE, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 1000, 700, nullptr,
-                           nullptr, instance, nullptr);
-}
 
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 {
-    CHandleOwner mutex(CreateMutexW(nullptr, FALSE, INSTANCE_MUTEX));
+    CHandleOwner mutex(CreateMutexW(nullptr, TRUE, INSTANCE_MUTEX));
     if (mutex.IsValid() && GetLastError() == ERROR_ALREADY_EXISTS) {
         MessageBoxW(nullptr, L"KORVIDは既に起動しています。", L"情報", MB_OK | MB_ICONINFORMATION);
         return 0;
@@ -47,20 +27,25 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 
     // The windows and the controls they host need COM on this thread.
     CComInitializer com;
-    if (!com.Succeeded()) return 1;
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_COOL_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
+    AppModule.Init(instance);
 
-    int result = 1;
-    if (HWND window = CreateMainWindow(instance)) {
-        ShowWindow(window, showCommand);
-        UpdateWindow(window);
-        MSG msg;
-        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        result = static_cast<int>(msg.wParam);
+    const wchar_t* prefix = L"Fatal error(1):\n\n";
+    std::unique_ptr<CApplication> application;
+    try {
+        application = std::make_unique<CApplication>();
+        prefix = L"Uncaught exception:\n\n";
+        application->Run(showCommand);
+        prefix = L"Fatal error(2):\n\n";
+        application.reset();
+    } catch (...) {
+        const CString text = prefix + ExceptionText(std::current_exception());
+        // The box comes after the application is gone.
+        application.reset();
+        ShowErrorBox(nullptr, text);
     }
-    return result;
+
+    AppModule.Term();
+    return 0;
 }

@@ -1,0 +1,232 @@
+// CApplication: the program's controller. It owns every long-lived object
+// (main frame, hidden message window, editor, player, the four trees, the
+// trash can, the database, the waveform builder and cache), runs the
+// start-up, the message loop and the shutdown, and carries out the commands.
+// One exists per process, on wWinMain's stack; everything else reaches it
+// through GetApplication.
+#pragma once
+
+#include "CAppModule.h"
+#include "CString.h"
+#include "CriticalSection.h"
+#include "Error.h"
+#include "ExtensionFilter.h"
+#include "FolderItemMap.h"
+#include "ListItem.h"
+#include "MainForm.h"
+#include "OwnedWindow.h"
+#include "TreeNode.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+class CBookmarkNode;
+class CBookmarkRootNode;
+class CContentNode;
+class CContentRootNode;
+class CContentTopNode;
+class CDataBase;
+class CEditor;
+class CListView;
+class CPlayer;
+class CQuindLane;
+class CTrashCan;
+class CTrashCanRootNode;
+class CWaveformFactory;
+class CWaveformList;
+struct CPlayItem;
+
+// The private messages of the hidden window.
+const UINT WM_APP_LOADCONTENT = WM_APP;
+const UINT WM_APP_STARTUPDATER = WM_APP + 1;
+const UINT WM_APP_PLAYITEMCHANGED = WM_APP + 2;
+// Its timers.
+const UINT_PTR TIMER_PLAYBACK = 1;
+const UINT_PTR TIMER_WAVEFORM = 2;
+
+// The program's version as the title and the updater's command line show it.
+extern const wchar_t* const KORVID_VERSION;
+
+// The application module: each thread's message loop, for the frame's filter.
+extern CAppModule AppModule;
+
+// Placement of the standard layout's window.
+struct CStandardGeometry {
+    bool maximized = false;
+    RECT rect = {0, 0, 0, 0}; // restored window rectangle, screen pixels
+    int treeWidth = 0;
+    bool treeShown = true;
+};
+
+// Placement of the slim layout's window (never maximised).
+struct CSlimGeometry {
+    RECT rect = {0, 0, 0, 0};
+    int treeWidth = 0;
+    bool treeShown = true;
+};
+
+class CApplication : public ATL::CMessageMap, public IExtensionFilter {
+public:
+    using SearchHistory = std::map<CString, CString>;
+
+    CApplication();
+    ~CApplication() override;
+    CApplication(const CApplication&) = delete;
+    CApplication& operator=(const CApplication&) = delete;
+
+    // Start-up, message loop and shutdown; returns 0.
+    int Run(int showCommand);
+
+    // The owned objects.
+    std::shared_ptr<CEditor> GetEditor() const { return m_editor; }
+    std::shared_ptr<CPlayer> GetPlayer() const { return m_player; }
+    std::shared_ptr<CContentRootNode> GetContentRoot() const { return m_contentRoot; }
+    std::shared_ptr<CBookmarkRootNode> GetBookmarkRoot() const { return m_bookmarkRoot; }
+    std::shared_ptr<CTrashCanRootNode> GetTrashCanRoot() const { return m_trashCanRoot; }
+    std::shared_ptr<CQuindLane> GetQuindLane() const { return m_quindLane; }
+    std::shared_ptr<CTrashCan> GetTrashCan() const { return m_trashCan; }
+    std::shared_ptr<CDataBase> GetDataBase() const { return m_dataBase; }
+    std::shared_ptr<CWaveformFactory> GetWaveformFactory() const { return m_waveformFactory; }
+    std::shared_ptr<CWaveformList> GetWaveformList() const { return m_waveformList; }
+    // The folder playback was started in; empty when that node is gone.
+    TreeNodePtr GetPlayFolder() const { return m_playFolder.lock(); }
+    // The frame while it is a window: the owner of every command's box.
+    HWND GetMainWindow() const;
+    CMainForm& GetMainForm() { return m_mainForm; }
+
+    // ---- Hidden window, timers and private messages ----
+    BOOL ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                              DWORD msgMapID = 0) override;
+    HWND GetHiddenWindow() const { return m_hiddenWindow.m_hWnd; }
+    void OnViewsCreated();
+    void OnViewsDestroyed();
+    void UpdatePlaybackView();
+    void OnWaveformTimer();
+    int GetWaveformDrawType() const { return m_waveformDrawType; }
+    void SetWaveformDrawType(int type);
+    std::set<CString> GetExtensions() const;
+    void SetExtensions(const std::set<CString>& extensions);
+    bool IsSupportedFile(const CString& path) const override;
+    void UpdateNames();
+    // The updater's arguments: frame handle in decimal, version, language.
+    CString UpdaterArguments() const;
+    // The display state the views paint.
+    CString GetShownPath() const { return m_shownPath; }
+    double GetShownLength() const { return m_shownLength; }
+    double GetShownPosition() const { return m_shownPosition; }
+    void GetLevels(double& left, double& right) const;
+
+    // ---- Layouts, node selection and cell editing ----
+    void SelectNode(const TreeNodePtr& node);
+    TreeNodePtr GetSelectedNode() const;
+    void RenameNode(const TreeNodePtr& node, const CString& name);
+    void SetItemText(const ListItemPtr& item, int column, const CString& text);
+    void SortItems(ListItemVector& items) const;
+    bool IsSlimLayout() const;
+    void ToggleLayout();
+    void SaveWindowPlacement();
+    void ApplyLayout(bool restorePosition);
+    std::optional<CStandardGeometry>& GetStandardGeometry() { return m_standardGeometry; }
+    std::optional<CSlimGeometry>& GetSlimGeometry() { return m_slimGeometry; }
+
+    // The state the other areas keep here.
+    FolderItemMap& GetFolderItemMap() { return m_folderItems; }
+    bool IsContentLoaded() const { return m_contentLoaded; }
+    bool IsSchemaVerified() const { return m_schemaVerified; }
+    void SetSchemaVerified(bool verified) { m_schemaVerified = verified; }
+    bool GetAutoPlay() const { return m_autoPlay; }
+    void SetAutoPlay(bool autoPlay) { m_autoPlay = autoPlay; }
+    bool SettingsFileExisted() const { return m_settingsFileExisted; }
+    void SetSettingsFileExisted(bool existed) { m_settingsFileExisted = existed; }
+    CString GetSelectedPath() const { return m_selectedPath; }
+    void SetSelectedPath(const CString& path) { m_selectedPath = path; }
+    void SetPlayFolder(const TreeNodePtr& folder) { m_playFolder = folder; }
+
+    // ---- Loading the library and the settings file (load area) ----
+    // Opens the database, checks the schema and loads the trees; false with
+    // "Error while loading content." first.
+    bool LoadContent(zel::CError& errors, bool& firstRun);
+    // False with lines in errors; a missing file is no failure.
+    bool LoadSettings(zel::CError& errors);
+    // Writes nothing (and succeeds) unless the schema was verified in this run.
+    bool SaveSettings(zel::CError& errors);
+
+    // ---- Search, playback commands and play list (search/playback area) ----
+    void PlayOrStop();
+    void PlayOrPause();
+    void PlayPrevious();
+    void PlayNextItem();
+    void ToggleLooping();
+
+    // ---- Content commands (content area) ----
+    // Registers the folder (asks for one when path is empty); never throws.
+    std::shared_ptr<CContentTopNode> AddSoundFolder(const CString& path);
+    void OnUpdateDatabase();
+    void RenameContentFolder(const std::shared_ptr<CContentNode>& node, const CString& name);
+    void RenameFile(const ListItemPtr& item, const CString& name);
+
+private:
+    // The start-up block of Run; throws on a failure that ends the program.
+    void StartUp(int showCommand);
+    void ShutDown();
+    void OnLoadContent();
+    void OnStartUpdater();
+    void OnPlayItemChanged(WPARAM wParam, LPARAM lParam);
+    // Creates the hidden window unless it exists.
+    bool CreateHiddenWindow();
+
+    // Members in construction order; destruction runs in reverse.
+    CMainForm m_mainForm;                                      // 1
+    zel::COwnedWindow m_hiddenWindow;                          // 2
+    std::shared_ptr<CEditor> m_editor;                         // 3
+    std::shared_ptr<CPlayer> m_player;                         // 4
+    std::shared_ptr<CContentRootNode> m_contentRoot;           // 5
+    std::shared_ptr<CBookmarkRootNode> m_bookmarkRoot;         // 6
+    std::shared_ptr<CTrashCanRootNode> m_trashCanRoot;         // 7
+    std::shared_ptr<CQuindLane> m_quindLane;                   // 8
+    std::shared_ptr<CTrashCan> m_trashCan;                     // 9
+    std::shared_ptr<CDataBase> m_dataBase;                     // 10
+    std::shared_ptr<CWaveformFactory> m_waveformFactory;       // 11
+    std::shared_ptr<CWaveformList> m_waveformList;             // 12
+    int m_waveformDrawType = 0;                                // 13
+    std::set<CString> m_extensions;                            // 14, under m_extensionLock
+    ListItemVector m_searchResults;                            // 15
+    SearchHistory m_searchHistory;                             // 16
+    CString m_searchText;                                      // 17
+    CString m_selectedPath;                                    // 18
+    bool m_contentLoaded = false;                              // 19
+    bool m_schemaVerified = false;                             // 20
+    bool m_autoPlay = true;                                    // 21
+    bool m_settingsFileExisted = false;                        // 22
+    std::weak_ptr<CTreeNode> m_playFolder;                     // 23
+    CString m_shownPath;                                       // 24
+    double m_shownLength = 0;                                  // 25
+    double m_shownPosition = 0;                                // 26
+    double m_levels[2] = {0, 0};                               // 27
+    FolderItemMap m_folderItems;                               // 28
+    mutable CCriticalSection m_extensionLock;                  // 29
+    std::optional<CStandardGeometry> m_standardGeometry;       // 30
+    std::optional<CSlimGeometry> m_slimGeometry;               // 31
+
+    // The updater is started at most once per run.
+    bool m_updaterHandled = false;
+
+public:
+    // Whether the computer is online, and the start of the updater (path,
+    // arguments); tests replace them.
+    std::function<bool()> m_isOnline;
+    std::function<void(const CString&, const CString&)> m_startUpdater;
+};
+
+// The running application: valid from the end of its constructor to the
+// start of its destructor.
+CApplication& GetApplication();
+// Whether one runs now.
+bool HasApplication();
+
+// Makes exactly this item the list's selection (by program: no playback).
+void SelectListItem(CListView& listView, const ListItemPtr& item);

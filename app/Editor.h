@@ -1,0 +1,116 @@
+// CEditor: everything inside the main window's client area. It owns the
+// views, creates their windows, lays them out, switches the folder tree
+// between the four roots of the top view's tabs, refreshes their texts after
+// a language change and keeps the list's column sets.
+#pragma once
+
+#include "BaseView.h"
+#include "BottomView.h"
+#include "ColumnSets.h"
+#include "ListHeaderView.h"
+#include "ListView.h"
+#include "TopView.h"
+#include "TreeHeaderView.h"
+#include "TreeView.h"
+#include "ViewServices.h"
+
+#include <memory>
+
+class CApplication;
+
+// Where Layout puts each view, in the main window's client coordinates.
+struct CEditorLayout {
+    RECT top, bottom, bookmarkBar, treeHeader, banner, tree, listHeader, list, html;
+};
+
+// The layout arithmetic: a client area W x H, the views' heights and the
+// editor's pane state give every view's rectangle.
+struct CLayoutInput {
+    int width = 0, height = 0;
+    int topHeight = 0, bottomHeight = 0, headerHeight = 0;
+    int treeWidth = 0;
+    bool treeShown = true;
+    bool bookmarkBarShown = true;
+    int bookmarkBarHeight = 0;
+    // Banner shown by the user and pane bit 2 set; its preferred height.
+    bool bannerPane = false;
+    int bannerHeight = 0;
+};
+CEditorLayout ComputeLayout(const CLayoutInput& input);
+
+class CEditor {
+public:
+    // Pane bits: the html view covers the list; the banner may be shown.
+    static constexpr int PANE_HTML = 1;
+    static constexpr int PANE_BANNER = 2;
+    static constexpr int DEFAULT_TREE_WIDTH = 290;
+
+    explicit CEditor(CApplication& application);
+    ~CEditor();
+    CEditor(const CEditor&) = delete;
+    CEditor& operator=(const CEditor&) = delete;
+
+    // Creates every view's window under parent; false (and nothing left) on failure.
+    bool Create(HWND parent);
+    // Safe when nothing was created.
+    void Destroy();
+    bool IsCreated() const { return m_mainWindow != nullptr; }
+
+    void UpdateTexts();
+    void SelectTab(int tab);
+    void Layout();
+    void SetSlimLayout(bool slim);
+    bool IsSlimLayout() const { return m_slimLayout; }
+    void SetColumnSets(const CColumnSets& sets);
+    CColumnSets GetColumnSets() const { return m_columnSets; }
+    int GetTreeWidth() const;
+    int GetBookmarkBarHeight() const;
+    // The least height a resize leaves the bookmark bar.
+    int GetBookmarkBarMinHeight() const;
+
+    std::shared_ptr<CBaseView> GetBaseView() const { return m_baseView; }
+    std::shared_ptr<CTopView> GetTopView() const { return m_topView; }
+    std::shared_ptr<CBottomView> GetBottomView() const { return m_bottomView; }
+    std::shared_ptr<CTreeView> GetTreeView() const { return m_treeView; }
+    std::shared_ptr<CListView> GetListView() const { return m_listView; }
+    std::shared_ptr<CTreeHeaderView> GetTreeHeaderView() const { return m_treeHeaderView; }
+    std::shared_ptr<CListHeaderView> GetListHeaderView() const { return m_listHeaderView; }
+    HWND GetMainWindow() const { return m_mainWindow; }
+    IStripServices& GetServices() { return m_services; }
+
+    // The folder pane, the bars and the kind of folder shown; read and
+    // written by the settings and the view-event handlers.
+    CString m_shownKindCode;
+    int m_treeWidth = DEFAULT_TREE_WIDTH;
+    int m_bookmarkBarHeight;
+    int m_paneBits = 0;
+    bool m_treeShown = true;
+    bool m_bookmarkBarShown = true;
+    bool m_bannerShown = true;
+    bool m_pageOpened = false;
+    // The tree's selected node and the first selected item at the list's last selection change.
+    std::weak_ptr<CTreeNode> m_lastSelectedFolder;
+    std::weak_ptr<CListItem> m_lastSelectedItem;
+    TreeNodePtr GetLastSelectedFolder() const { return m_lastSelectedFolder.lock(); }
+    ListItemPtr GetLastSelectedItem() const { return m_lastSelectedItem.lock(); }
+
+    // ---- View events (search/playback area) ----
+    // Binds every view event to its handler; run once by the constructor.
+    void BindViewEvents();
+
+private:
+    CApplication& m_application;
+    HWND m_mainWindow = nullptr;
+    // Before the views: they keep a reference to it.
+    CViewServices m_services;
+    std::shared_ptr<CBaseView> m_baseView;
+    std::shared_ptr<CTopView> m_topView;
+    std::shared_ptr<CBottomView> m_bottomView;
+    std::shared_ptr<CTreeView> m_treeView;
+    std::shared_ptr<CListView> m_listView;
+    std::shared_ptr<CTreeHeaderView> m_treeHeaderView;
+    std::shared_ptr<CListHeaderView> m_listHeaderView;
+    CColumnSets m_columnSets;
+    bool m_slimLayout = false;
+    bool m_oleInitialized = false;
+};

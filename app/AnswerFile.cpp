@@ -1,5 +1,6 @@
 #include "AnswerFile.h"
 
+#include "ErrorBox.h"
 #include "ScriptedPrompt.h"
 #include "SystemPrompt.h"
 
@@ -48,6 +49,15 @@ std::vector<CString> ReadAnswers(const CString& path)
     return lines;
 }
 
+void AppendLogLine(const CString& log, const CString& line)
+{
+    CString flat = line;
+    flat.Replace(L"\r", L"");
+    flat.Replace(L"\n", L"\\n");
+    std::ofstream out(log.GetString(), std::ios::binary | std::ios::app);
+    out << ToUtf8(flat) << '\n';
+}
+
 } // namespace
 
 std::unique_ptr<IPrompt> CreateAnswerFilePrompt(const CString& answers, const CString& log)
@@ -59,19 +69,14 @@ std::unique_ptr<IPrompt> CreateAnswerFilePrompt(const CString& answers, const CS
         answer = lines[(*taken)++];
         return true;
     };
-    auto recorder = [log](const CString& line) {
-        CString flat = line;
-        flat.Replace(L"\r", L"");
-        flat.Replace(L"\n", L"\\n");
-        std::ofstream out(log.GetString(), std::ios::binary | std::ios::app);
-        out << ToUtf8(flat) << '\n';
-    };
-    return std::make_unique<CScriptedPrompt>(source, recorder);
+    return std::make_unique<CScriptedPrompt>(source, [log](const CString& line) { AppendLogLine(log, line); });
 }
 
 std::unique_ptr<IPrompt> CreateProgramPrompt()
 {
     if (Environment(L"KORVID_TEST", L"") != L"1") return std::make_unique<CSystemPrompt>();
-    return CreateAnswerFilePrompt(Environment(L"KORVID_PROMPT_ANSWERS", L"prompt-answers.txt"),
-                                  Environment(L"KORVID_PROMPT_LOG", L"prompt-log.txt"));
+    const CString log = Environment(L"KORVID_PROMPT_LOG", L"prompt-log.txt");
+    // An error box would stop the driver: it goes to the log instead.
+    SetErrorBoxHandler([log](HWND, const CString& text) { AppendLogLine(log, L"error: " + text); });
+    return CreateAnswerFilePrompt(Environment(L"KORVID_PROMPT_ANSWERS", L"prompt-answers.txt"), log);
 }

@@ -4,7 +4,8 @@
 // "prompt-answers.txt" in the working folder) holds one answer per line, in
 // UTF-8; it is read again at every question, so the driver may append lines
 // while the program runs. Every box and browser shown is appended as one
-// line to KORVID_PROMPT_LOG (default "prompt-log.txt"), line breaks as "\n".
+// line to KORVID_PROMPT_LOG (default "prompt-log.txt"), line breaks as "\n";
+// so is every error box, which is then not shown.
 #pragma once
 
 #include "Prompt.h"

@@ -9,8 +9,8 @@ bool IsRunningOnWine()
     return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
 }
 
-std::unique_ptr<IFileOperations> CreateFileOperations(IPrompt& prompt)
+std::unique_ptr<IFileOperations> CreateFileOperations()
 {
-    if (IsRunningOnWine()) return std::make_unique<CMoverFileOperations>(prompt);
+    if (IsRunningOnWine()) return std::make_unique<CMoverFileOperations>();
     return std::make_unique<CShellFileOperations>();
 }

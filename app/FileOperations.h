@@ -9,7 +9,8 @@
 #pragma once
 
 #include "CString.h"
-#include "Prompt.h"
+
+#include <windows.h>
 
 #include <memory>
 #include <vector>
@@ -31,6 +32,5 @@ public:
 // True when the program runs on Wine rather than on Windows.
 bool IsRunningOnWine();
 
-// The one-by-one form on Wine, the shell's elsewhere. The prompt shows the
-// failures of the one-by-one form.
-std::unique_ptr<IFileOperations> CreateFileOperations(IPrompt& prompt);
+// The one-by-one form on Wine, the shell's elsewhere.
+std::unique_ptr<IFileOperations> CreateFileOperations();

@@ -1,5 +1,6 @@
 #include "MoverFileOperations.h"
 
+#include "ErrorBox.h"
 #include "MoveFileDialog.h"
 #include "NumberedNames.h"
 #include "Path.h"
@@ -20,7 +21,7 @@ void CMoverFileOperations::MoveFolder(HWND owner, const CString& folder, const C
 {
     // The shell refuses this too; moved file by file the folder would end up inside itself.
     if (zel::StartsWith(zel::MakeFolderKey(targetFolder), zel::MakeFolderKey(folder))) {
-        ShowErrorBox(m_prompt, owner, texts[99][42] + L"\n\n" + zel::RemovePathDelimiter(folder));
+        ShowErrorBox(owner, texts[99][42] + L"\n\n" + zel::RemovePathDelimiter(folder));
         return;
     }
     MoveFiles(owner, {folder}, targetFolder);
@@ -33,7 +34,7 @@ void CMoverFileOperations::MoveFiles(HWND owner, const std::vector<CString>& fil
     CMoveFileDialog dialog(job);
     dialog.DoModal(owner);
     const zel::CError messages = dialog.GetMessages();
-    if (!messages.GetText().IsEmpty()) ShowErrorBox(m_prompt, owner, messages.GetText());
+    if (!messages.GetText().IsEmpty()) ShowErrorBox(owner, messages.GetText());
 }
 
 std::vector<CString> CMoverFileOperations::MoveFilesRenaming(HWND owner, const std::vector<CString>& files,
@@ -50,6 +51,6 @@ std::vector<CString> CMoverFileOperations::MoveFilesRenaming(HWND owner, const s
         failures.AddTail(file + L"\n" + zel::SysErrorMessage(::GetLastError()));
         finals.push_back(CString());
     }
-    if (!failures.GetText().IsEmpty()) ShowErrorBox(m_prompt, owner, failures.GetText());
+    if (!failures.GetText().IsEmpty()) ShowErrorBox(owner, failures.GetText());
     return finals;
 }

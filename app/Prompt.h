@@ -1,5 +1,6 @@
-// IPrompt: every question, box and folder browser that the commands show.
-// The program shows the real ones; tests and driven runs answer from a script.
+// IPrompt: the questions, boxes and folder browser that the content commands
+// show (their error boxes go through ShowErrorBox). The program shows the
+// real ones; tests and driven runs answer from a script.
 #pragma once
 
 #include "CString.h"
@@ -15,6 +16,3 @@ public:
     // The chosen folder's path; empty when the user did not confirm.
     virtual CString BrowseForFolder(HWND owner, const CString& prompt) = 0;
 };
-
-// The error box of the commands: no caption, the error icon.
-void ShowErrorBox(IPrompt& prompt, HWND owner, const CString& text);

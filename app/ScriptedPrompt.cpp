@@ -4,8 +4,6 @@
 
 namespace {
 
-const wchar_t ERROR_PREFIX[] = L"error: ";
-
 int AnswerId(const CString& answer, UINT buttons)
 {
     const CString word = zel::LowerCase(answer);
@@ -47,7 +45,7 @@ int CScriptedPrompt::ShowBox(HWND, const CString& text, const CString&, UINT typ
 {
     const UINT buttons = type & MB_TYPEMASK;
     if (buttons == MB_OK) {
-        Record(((type & MB_ICONMASK) == MB_ICONERROR ? CString(ERROR_PREFIX) : CString(L"box: ")) + text);
+        Record(L"box: " + text);
         return IDOK;
     }
     CString answer;
@@ -63,13 +61,4 @@ CString CScriptedPrompt::BrowseForFolder(HWND, const CString& prompt)
     Record(L"folder: " + prompt + L" -> " + (answered ? answer : CString(L"(none)")));
     if (!answered || zel::LowerCase(answer) == L"cancel") return CString();
     return answer;
-}
-
-std::vector<CString> CScriptedPrompt::GetErrors() const
-{
-    const int prefix = static_cast<int>(wcslen(ERROR_PREFIX));
-    std::vector<CString> errors;
-    for (const CString& line : record_)
-        if (line.Left(prefix) == ERROR_PREFIX) errors.push_back(line.Mid(prefix));
-    return errors;
 }

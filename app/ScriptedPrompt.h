@@ -26,10 +26,8 @@ public:
     int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type) override;
     CString BrowseForFolder(HWND owner, const CString& prompt) override;
 
-    // "error: text", "question: text -> answer", "box: text", "folder: prompt -> answer".
+    // "question: text -> answer", "box: text", "folder: prompt -> answer".
     const std::vector<CString>& GetRecord() const { return record_; }
-    // The texts of the error boxes shown, in order.
-    std::vector<CString> GetErrors() const;
     // How many answers were taken.
     int GetAnswersTaken() const { return taken_; }
 

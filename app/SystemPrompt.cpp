@@ -4,11 +4,6 @@
 
 #include <vector>
 
-void ShowErrorBox(IPrompt& prompt, HWND owner, const CString& text)
-{
-    prompt.ShowBox(owner, text, CString(), MB_ICONERROR);
-}
-
 int CSystemPrompt::ShowBox(HWND owner, const CString& text, const CString& caption, UINT type)
 {
     return ::MessageBoxW(owner, text, caption.IsEmpty() ? nullptr : caption.GetString(), type);

@@ -41,20 +41,19 @@ INSTANTIATE_TEST_SUITE_P(
                       // A box with only OK asks nothing.
                       BoxCase{L"no", MB_ICONERROR, IDOK, 0}, BoxCase{L"no", MB_OK, IDOK, 0}));
 
-TEST(ScriptedPrompt, RecordsErrorsQuestionsAndFolders)
+TEST(ScriptedPrompt, RecordsBoxesQuestionsAndFolders)
 {
     CScriptedPrompt prompt({L"yes", L"C:\\Sounds", L"cancel"});
-    ShowErrorBox(prompt, nullptr, L"Failed.\n\nreason");
+    prompt.ShowBox(nullptr, L"Left as they were.", CString(), MB_OK | MB_ICONWARNING);
     EXPECT_EQ(IDYES, prompt.ShowBox(nullptr, L"Update?", L"Confirmation", MB_YESNO | MB_ICONQUESTION));
     EXPECT_EQ(CString(L"C:\\Sounds"), prompt.BrowseForFolder(nullptr, L"Pick"));
     EXPECT_EQ(CString(), prompt.BrowseForFolder(nullptr, L"Pick"));
     EXPECT_EQ(CString(), prompt.BrowseForFolder(nullptr, L"Pick"));
 
-    const std::vector<CString> expected = {L"error: Failed.\n\nreason", L"question: Update? -> yes",
+    const std::vector<CString> expected = {L"box: Left as they were.", L"question: Update? -> yes",
                                            L"folder: Pick -> C:\\Sounds", L"folder: Pick -> cancel",
                                            L"folder: Pick -> (none)"};
     EXPECT_EQ(expected, prompt.GetRecord());
-    EXPECT_EQ(std::vector<CString>{L"Failed.\n\nreason"}, prompt.GetErrors());
 }
 
 std::string ReadBytes(const CString& path)
@@ -77,10 +76,10 @@ TEST(AnswerFilePrompt, ReadsAnswersAppendedLaterAndLogsInUtf8)
     EXPECT_EQ(IDNO, prompt->ShowBox(nullptr, L"Second?", CString(), MB_YESNO));
     folder.WriteFile(L"answers.txt", "yes\nZ:\\tmp\\\xE9\x9F\xB3\n");
     EXPECT_EQ(CString(L"Z:\\tmp\\\u97F3"), prompt->BrowseForFolder(nullptr, L"Pick"));
-    ShowErrorBox(*prompt, nullptr, L"two\nlines");
+    prompt->ShowBox(nullptr, L"two\nlines", CString(), MB_OK);
 
     EXPECT_EQ("question: First? -> yes\nquestion: Second? -> (none)\nfolder: Pick -> Z:\\tmp\\\xE9\x9F\xB3\n"
-              "error: two\\nlines\n",
+              "box: two\\nlines\n",
               ReadBytes(log));
 }
 

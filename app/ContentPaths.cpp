@@ -5,7 +5,9 @@
 
 CString RebasePath(const CString& path, const CString& oldKey, const CString& newFolder)
 {
-    return zel::Combine(newFolder, zel::SubString(zel::AddPathDelimiter(path), oldKey.GetLength()));
+    // Only the folder itself lacks the key's trailing backslash.
+    const CString full = path.GetLength() < oldKey.GetLength() ? zel::AddPathDelimiter(path) : path;
+    return zel::Combine(newFolder, zel::SubString(full, oldKey.GetLength()));
 }
 
 FolderItemMap MakeFolderItemMap(const ListItemVector& items)

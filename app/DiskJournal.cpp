@@ -1,6 +1,7 @@
 #include "DiskJournal.h"
 
 #include "FileMover.h"
+#include "PathRename.h"
 
 #include <atomic>
 
@@ -52,7 +53,7 @@ bool CDiskJournal::Undo(zel::CError& errors)
             ::RemoveDirectoryW(entry->to);
             continue;
         }
-        if (::MoveFileExW(entry->to, entry->from, MOVEFILE_COPY_ALLOWED)) continue;
+        if (MovePath(entry->to, entry->from, MOVEFILE_COPY_ALLOWED)) continue;
         CString failure = zel::SysErrorMessage(::GetLastError());
         if (IsFolder(entry->to) && MoveFolderBack(*entry, failure)) continue;
         complete = false;

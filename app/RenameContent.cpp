@@ -12,6 +12,7 @@
 #include "NameRules.h"
 #include "NodeCollectors.h"
 #include "Path.h"
+#include "PathRename.h"
 #include "Text.h"
 #include "TextTable.h"
 #include "WaveformList.h"
@@ -35,7 +36,7 @@ CString NewPathFor(const CString& oldPath, const CString& typed)
 
 void RenameOnDisk(const CString& oldPath, const CString& newPath, CDiskJournal& journal)
 {
-    if (!::MoveFileW(oldPath, newPath))
+    if (!MovePath(oldPath, newPath))
         throw zel::CException(texts[99][43] + L"\n\n" + zel::SysErrorMessage(::GetLastError()));
     journal.Moved(oldPath, newPath);
 }

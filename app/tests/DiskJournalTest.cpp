@@ -1,9 +1,11 @@
 #include "DiskJournal.h"
+#include "PathRename.h"
 
 #include "Files.h"
 #include "TempFolder.h"
 
 #include "CStringPrint.h"
+#include "DiskState.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +13,6 @@
 #include <sstream>
 
 namespace {
-
-bool IsFolder(const CString& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// The name as the folder lists it (letter case included).
-CString ListedName(const CString& path)
-{
-    WIN32_FIND_DATAW found;
-    HANDLE find = ::FindFirstFileW(path, &found);
-    if (find == INVALID_HANDLE_VALUE) return CString();
-    ::FindClose(find);
-    return found.cFileName;
-}
 
 TEST(DiskJournal, TakesBackMovesAndMadeFoldersNewestFirst)
 {
@@ -40,7 +26,8 @@ TEST(DiskJournal, TakesBackMovesAndMadeFoldersNewestFirst)
     journal.CreatedFolder(root / L"Target");
     ASSERT_TRUE(::MoveFileW(root / L"Drums", root / L"Target\\Drums"));
     journal.Moved(root / L"Drums", root / L"Target\\Drums");
-    ASSERT_TRUE(::MoveFileW(root / L"kick.wav", root / L"Kick.wav"));
+    ASSERT_TRUE(MovePath(root / L"kick.wav", root / L"Kick.wav"));
+    ASSERT_EQ(CString(L"Kick.wav"), ListedName(root / L"kick.wav"));
     journal.Moved(root / L"kick.wav", root / L"Kick.wav");
 
     zel::CError errors;

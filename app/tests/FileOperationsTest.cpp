@@ -7,17 +7,12 @@
 #include "TextTable.h"
 
 #include "CStringPrint.h"
+#include "DiskState.h"
 #include "ErrorBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-bool IsFolder(const CString& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 class FileOperations : public ::testing::Test {
 protected:

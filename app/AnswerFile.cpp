@@ -1,6 +1,5 @@
 #include "AnswerFile.h"
 
-#include "ErrorBox.h"
 #include "ScriptedPrompt.h"
 #include "SystemPrompt.h"
 
@@ -74,9 +73,7 @@ std::unique_ptr<IPrompt> CreateAnswerFilePrompt(const CString& answers, const CS
 
 std::unique_ptr<IPrompt> CreateProgramPrompt()
 {
-    if (Environment(L"KORVID_TEST", L"") != L"1") return std::make_unique<CSystemPrompt>();
-    const CString log = Environment(L"KORVID_PROMPT_LOG", L"prompt-log.txt");
-    // An error box would stop the driver: it goes to the log instead.
-    SetErrorBoxHandler([log](HWND, const CString& text) { AppendLogLine(log, L"error: " + text); });
-    return CreateAnswerFilePrompt(Environment(L"KORVID_PROMPT_ANSWERS", L"prompt-answers.txt"), log);
+    const CString answers = Environment(L"KORVID_PROMPT_ANSWERS", L"");
+    if (Environment(L"KORVID_TEST", L"") != L"1" || answers.IsEmpty()) return std::make_unique<CSystemPrompt>();
+    return CreateAnswerFilePrompt(answers, Environment(L"KORVID_PROMPT_LOG", L"prompt-log.txt"));
 }

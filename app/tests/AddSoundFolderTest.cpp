@@ -143,6 +143,18 @@ TEST_F(UpdateDatabase, KeepsIdsAndUserValuesAddsNewAndDropsVanished)
     EXPECT_EQ(app->GetContentRoot(), app->GetSelectedNode());
 }
 
+// Only the folder updated is read again; its sounds of a dropped extension leave.
+TEST_F(UpdateDatabase, OneFolderWithADelistedExtension)
+{
+    app->SetExtensions({L".aif", L".aiff", L".mp3"});
+    app->UpdateDatabase({Top(1)});
+    EXPECT_EQ(std::vector<CString>({L"1 ~\\Drums\\hat.wav", L"2 ~\\Drums\\kick.wav", L"3 ~\\Drums\\snare.wav"}),
+              Rows());
+    EXPECT_EQ(CString(L"1 Drums ~\\Drums\n1 Loops ~\\Loops\n~\\drums\\: 1=~\\Drums\\hat.wav 2=~\\Drums\\kick.wav "
+                      L"3=~\\Drums\\snare.wav\n"),
+              Memory());
+}
+
 TEST_F(UpdateDatabase, NoChangesNothing)
 {
     WriteWav(L"Drums\\tom.wav");

@@ -281,12 +281,7 @@ LRESULT CBottomView::OnMouseMove(UINT, WPARAM, LPARAM lParam, BOOL&)
         Invalidate();
     }
     if (m_mouseMode == MODE_RESIZE) {
-        POINT cursor = {};
-        ::GetCursorPos(&cursor);
-        const int height = std::max(m_barHeightAtPress + static_cast<int>(m_pressScreen.y - cursor.y),
-                                    m_services.GetBookmarkBarMinHeight());
-        m_services.SetBookmarkBarHeight(height);
-        m_services.Layout();
+        DragBookmarkBarGrip(m_services, m_pressScreen, m_barHeightAtPress, m_services.GetBookmarkBarMinHeight());
     } else if (m_mouseMode == MODE_SEEK && hasItem) {
         if (m_services.IsPaused() ||
             (m_clock() - m_lastSeekTime >= SEEK_INTERVAL_MS && std::abs(point.x - m_lastSeekX) >= SEEK_DISTANCE))

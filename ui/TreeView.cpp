@@ -1,7 +1,6 @@
 #include "TreeView.h"
 
 #include "SkinImages.h"
-#include "Text.h"
 #include "BufferedPaint.h"
 #include "ViewDrawing.h"
 
@@ -31,23 +30,6 @@ void ClearSelection(CTreeNode& node)
     for (const TreeNodePtr& child : node.GetChildren()) ClearSelection(*child);
 }
 
-void GradientBand(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom)
-{
-    TRIVERTEX vertices[2] = {};
-    vertices[0].x = rect.left;
-    vertices[0].y = rect.top;
-    vertices[0].Red = static_cast<COLOR16>(GetRValue(top) << 8);
-    vertices[0].Green = static_cast<COLOR16>(GetGValue(top) << 8);
-    vertices[0].Blue = static_cast<COLOR16>(GetBValue(top) << 8);
-    vertices[1].x = rect.right;
-    vertices[1].y = rect.bottom;
-    vertices[1].Red = static_cast<COLOR16>(GetRValue(bottom) << 8);
-    vertices[1].Green = static_cast<COLOR16>(GetGValue(bottom) << 8);
-    vertices[1].Blue = static_cast<COLOR16>(GetBValue(bottom) << 8);
-    GRADIENT_RECT band = {0, 1};
-    ::GradientFill(dc, vertices, 2, &band, 1, GRADIENT_FILL_RECT_V);
-}
-
 void AlphaBlendImage(HDC dc, const zel::CImage& image, int x, int y)
 {
     HDC source = image.GetDC();
@@ -61,7 +43,7 @@ void AlphaBlendImage(HDC dc, const zel::CImage& image, int x, int y)
 } // namespace
 
 CTreeView::CTreeView(IViewServices& services)
-    : m_services(services), m_edit(L"EDIT", this, 1), m_font(CreateIconTitleFont(false))
+    : m_services(services), m_edit(L"EDIT", this, 1), m_font(CreateIconTitleFont(false)), m_icons(ICON_SIZE)
 {
     SetThemeClassList(L"TreeView");
     m_hAxis.alwaysShowBar = true;
@@ -77,7 +59,6 @@ CTreeView::~CTreeView()
     if (IsWindow()) DestroyWindow();
     if (m_bitmap) ::SelectObject(*m_bitmap, m_previousFont);
     m_bitmap.reset();
-    for (const auto& icon : m_icons) ::DestroyIcon(icon.second);
     ::DeleteObject(m_font);
 }
 
@@ -308,7 +289,7 @@ void CTreeView::PaintRow(HDC dc, const TreeNodePtr& node, const CRow& row, int r
     if (node->selected || node == m_dropHighlight) {
         const RECT band = {1 - m_hAxis.position, top + 1, rightEdge - 1, top + ROW_HEIGHT - 1};
         if (focused || node == m_renameNode || node == m_committingNode || node == m_dropHighlight)
-            GradientBand(dc, band, HIGHLIGHT_TOP, HIGHLIGHT_BOTTOM);
+            FillVerticalGradient(dc, band, HIGHLIGHT_TOP, HIGHLIGHT_BOTTOM);
         else
             FillSolid(dc, band, HIGHLIGHT_UNFOCUSED);
     }
@@ -345,25 +326,11 @@ void CTreeView::PaintRow(HDC dc, const TreeNodePtr& node, const CRow& row, int r
     ::ExtTextOutW(dc, x + 4, top + 4, 0, nullptr, text.GetString(), static_cast<UINT>(text.GetLength()), nullptr);
 }
 
-HICON CTreeView::IconOfFile(const CString& path)
-{
-    const CString key = zel::LowerCase(path);
-    auto found = m_icons.find(key);
-    if (found != m_icons.end()) return found->second;
-    // A missing file is asked again at every paint (it may come back);
-    // asking whether it is there costs far less than a failed load.
-    if (::GetFileAttributesW(path.GetString()) == INVALID_FILE_ATTRIBUTES) return nullptr;
-    HICON icon = static_cast<HICON>(
-        ::LoadImageW(nullptr, path.GetString(), IMAGE_ICON, ICON_SIZE, ICON_SIZE, LR_LOADFROMFILE));
-    if (icon) m_icons.emplace(key, icon);
-    return icon;
-}
-
 void CTreeView::PaintIcon(HDC dc, const CTreeNode& node, int x, int top)
 {
     const CString iconFile = node.GetIconFile();
     if (!iconFile.IsEmpty()) {
-        if (HICON icon = IconOfFile(iconFile)) {
+        if (HICON icon = m_icons.Find(iconFile)) {
             ::DrawIconEx(dc, x, top + 2, icon, ICON_SIZE, ICON_SIZE, 0, nullptr, DI_NORMAL);
             return;
         }

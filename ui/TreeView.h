@@ -11,12 +11,12 @@
 #include "CContainedWindow.h"
 #include "CThemeImpl.h"
 #include "IViewServices.h"
+#include "IconFileCache.h"
 #include "ScrollingWindowImpl.h"
 #include "TreeNode.h"
 #include "ViewEvent.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -165,7 +165,6 @@ private:
     void EnsureBuffer(int width, int height);
     void PaintRow(HDC dc, const TreeNodePtr& node, const CRow& row, int rightEdge, bool focused);
     void PaintIcon(HDC dc, const CTreeNode& node, int x, int top);
-    HICON IconOfFile(const CString& path);
     void StopRenameTimer();
     // Commits a running rename; true when one was running.
     bool EndRenameIfRunning();
@@ -227,6 +226,6 @@ private:
     TreeNodePtr m_pressedNode;
     int m_startTreeWidth = 0;
 
-    // Lower-case icon file path to its 16 x 16 icon; failed loads are not kept.
-    std::map<CString, HICON> m_icons;
+    // Bookmark folders' own icons at 16 x 16.
+    CIconFileCache m_icons;
 };

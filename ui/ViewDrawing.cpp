@@ -48,6 +48,23 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF colour)
     ::SetBkColor(dc, old);
 }
 
+void FillVerticalGradient(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom)
+{
+    TRIVERTEX vertices[2] = {};
+    vertices[0].x = rect.left;
+    vertices[0].y = rect.top;
+    vertices[0].Red = static_cast<COLOR16>(GetRValue(top) << 8);
+    vertices[0].Green = static_cast<COLOR16>(GetGValue(top) << 8);
+    vertices[0].Blue = static_cast<COLOR16>(GetBValue(top) << 8);
+    vertices[1].x = rect.right;
+    vertices[1].y = rect.bottom;
+    vertices[1].Red = static_cast<COLOR16>(GetRValue(bottom) << 8);
+    vertices[1].Green = static_cast<COLOR16>(GetGValue(bottom) << 8);
+    vertices[1].Blue = static_cast<COLOR16>(GetBValue(bottom) << 8);
+    GRADIENT_RECT band = {0, 1};
+    ::GradientFill(dc, vertices, 2, &band, 1, GRADIENT_FILL_RECT_V);
+}
+
 void DrawCellText(HDC dc, const CString& text, RECT rect, int alignment)
 {
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;

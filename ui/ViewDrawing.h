@@ -27,6 +27,8 @@ void DrawSkinImage(HDC dc, const SkinImagePtr& image, int x, int y);
 void TileSkinImage(HDC dc, const SkinImagePtr& image, int from, int to, int y);
 
 void FillSolid(HDC dc, const RECT& rect, COLORREF colour);
+// Fills the rectangle with a gradient from the top colour to the bottom one.
+void FillVerticalGradient(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom);
 
 // One line of text in the rectangle with 4-pixel margins, vertically centred
 // and ended with an ellipsis when it does not fit; alignment 0 left, 1

@@ -1,6 +1,8 @@
 #include "ViewInput.h"
 
-#include "IViewServices.h"
+#include "IStripServices.h"
+
+#include <algorithm>
 
 void StartTreePaneDrag(const IViewServices& services, POINT& pressScreen, int& startWidth)
 {
@@ -13,6 +15,14 @@ void DragTreePane(IViewServices& services, POINT pressScreen, int startWidth)
     POINT cursor = {};
     ::GetCursorPos(&cursor);
     services.SetTreeWidth(startWidth + (cursor.x - pressScreen.x));
+    services.Layout();
+}
+
+void DragBookmarkBarGrip(IStripServices& services, POINT pressScreen, int startHeight, int minHeight)
+{
+    POINT cursor = {};
+    ::GetCursorPos(&cursor);
+    services.SetBookmarkBarHeight(std::max(startHeight + static_cast<int>(pressScreen.y - cursor.y), minHeight));
     services.Layout();
 }
 

@@ -22,9 +22,9 @@ inline POINT PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM
 
 inline bool IsLeftButton(UINT message) { return message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK; }
 
-inline bool MovedForDrag(POINT from, POINT to)
+inline bool MovedForDrag(POINT from, POINT to, int distance = DRAG_DISTANCE)
 {
-    return std::abs(to.x - from.x) >= DRAG_DISTANCE || std::abs(to.y - from.y) >= DRAG_DISTANCE;
+    return std::abs(to.x - from.x) >= distance || std::abs(to.y - from.y) >= distance;
 }
 
 // Keeps an edit box of the width inside a client area clientWidth wide: a
@@ -41,6 +41,7 @@ inline int FitEditBox(int& left, int& width, int clientWidth)
     return wanted - left;
 }
 
+class IStripServices;
 class IViewServices;
 
 // The splitter press: remembers the cursor's screen position and the pane's width.
@@ -48,6 +49,10 @@ void StartTreePaneDrag(const IViewServices& services, POINT& pressScreen, int& s
 // A move while the splitter is held: the pane's width follows the cursor
 // (unclamped; the layout clamps) and the views are laid out again.
 void DragTreePane(IViewServices& services, POINT pressScreen, int startWidth);
+// A move while a grip of the bookmark bar is held: the bar's stored height
+// grows by how far the cursor rose since the press, never below minHeight,
+// and the views are laid out again.
+void DragBookmarkBarGrip(IStripServices& services, POINT pressScreen, int startHeight, int minHeight);
 // The cursor over a view whose last 5 pixels are the splitter: the sizing
 // arrows there while the folder pane is shown, else the arrow.
 void SetRightSplitterCursor(HWND view, const IViewServices& services);

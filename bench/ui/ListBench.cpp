@@ -8,6 +8,7 @@
 #include "ListHeaderView.h"
 #include "ListSort.h"
 #include "ListView.h"
+#include "UiBenchSupport.h"
 #include "ViewHost.h"
 #include "WaveformFactory.h"
 #include "WaveformList.h"
@@ -60,23 +61,6 @@ ListItemVector MakeItems(size_t count)
         items.push_back(item);
     }
     return items;
-}
-
-WaveformPtr MakeWaveform()
-{
-    auto waveform = std::make_shared<CWaveform>();
-    waveform->points = 3000;
-    waveform->channels = 2;
-    waveform->duration = 4;
-    for (int c = 0; c < 2; ++c) {
-        waveform->minimum[c] = CWaveform::Peaks(new signed char[3000]);
-        waveform->maximum[c] = CWaveform::Peaks(new signed char[3000]);
-        for (int p = 0; p < 3000; ++p) {
-            waveform->minimum[c][p] = static_cast<signed char>(-(p * 7 % 120));
-            waveform->maximum[c][p] = static_cast<signed char>(p * 5 % 120);
-        }
-    }
-    return waveform;
 }
 
 // The list and its header in a host window, as the program lays them out.
@@ -192,16 +176,6 @@ void BenchSetItems(BenchServices& services)
     std::sort(sorts.begin(), sorts.end());
     std::printf("SetItems with the sort of 50 000 items: median %.0f ms of 5 (goal: 150 ms); the sort alone %.0f ms\n",
                 times[2], sorts[2]);
-}
-
-// The table slot a new GDI object takes: Wine hands out the lowest free
-// slots first, so leaked objects push it up.
-unsigned NewGdiSlot()
-{
-    HBRUSH brush = ::CreateSolidBrush(RGB(1, 2, 3));
-    const unsigned slot = LOWORD(reinterpret_cast<ULONG_PTR>(brush));
-    ::DeleteObject(brush);
-    return slot;
 }
 
 void BenchGdiObjects(BenchServices& services)

@@ -13,10 +13,12 @@
 #include "ExtensionFilter.h"
 #include "FileOperations.h"
 #include "FolderItemMap.h"
+#include "FolderItemResolver.h"
 #include "FolderScan.h"
 #include "ListItem.h"
 #include "MainForm.h"
 #include "OwnedWindow.h"
+#include "PlaybackRules.h"
 #include "Prompt.h"
 #include "TreeNode.h"
 
@@ -37,6 +39,7 @@ class CDiskJournal;
 class CEditor;
 class CListView;
 class CPlayer;
+struct CSettings;
 class CQuindLane;
 class CTrashCan;
 class CTrashCanRootNode;
@@ -158,13 +161,51 @@ public:
     bool LoadSettings(zel::CError& errors);
     // Writes nothing (and succeeds) unless the schema was verified in this run.
     bool SaveSettings(zel::CError& errors);
+    // Checks or creates the tables of the opened database (converting the
+    // previous version's data); sets the schema-verified flag after the commit.
+    bool UpdateSchema(zel::CError& errors, CDataBase& database, bool& firstRun);
+    // The settings file's values handed to their owners, and taken from them.
+    void ApplySettings(const CSettings& settings);
+    CSettings CollectSettings();
 
     // ---- Search, playback commands and play list (search/playback area) ----
+    // Finds the sounds whose shown texts hold the words; an empty text runs
+    // the last search again. The list then shows the results.
+    void Search(const CString& text);
+    ListItemVector GetSearchResults() const { return m_searchResults; }
+    const SearchHistory& GetSearchHistory() const { return m_searchHistory; }
+    // Also gives the search box the texts.
+    void SetSearchHistory(const SearchHistory& history);
+    // The items of folder references: no folder stands for the search results.
+    CFolderItemResolver GetFolderItemResolver() const;
+    bool GetFolderItems(ListItemVector& items, const std::weak_ptr<CTreeNode>& folder) const;
+    // In display order; -1 or empty when absent. index is written only when found.
+    int FindItemIndex(const std::weak_ptr<CTreeNode>& folder, const ListItemPtr& item) const;
+    ListItemPtr FindItem(const std::weak_ptr<CTreeNode>& folder, int serial, int* index = nullptr) const;
+    void PlayItem(const TreeNodePtr& folder, const ListItemPtr& item, double start);
+    void SetPlayList(const ListItemVector& items);
+    void ClearPlayList();
+    void UpdatePlayListOrder();
     void PlayOrStop();
     void PlayOrPause();
+    void Play();
+    void Stop();
+    void TogglePause();
     void PlayPrevious();
+    void PlayPreviousItem();
     void PlayNextItem();
+    void ShowCurrentItem();
     void ToggleLooping();
+    void Seek(double seconds);
+    bool IsPaused() const;
+    std::shared_ptr<CPlayItem> GetCurrentItem(double* position = nullptr) const;
+    int GetAutoPlayInterval() const;
+    void SetAutoPlayInterval(int milliseconds);
+    double GetVolume() const;
+    // Clamped to 0..1; the volume slider repaints.
+    void SetVolume(double volume);
+    bool GetLooping() const;
+    void SetLooping(bool looping);
 
     // ---- Content commands (content area) ----
     // Each command handles its own failures and never throws.
@@ -200,6 +241,13 @@ private:
     void OnPlayItemChanged(WPARAM wParam, LPARAM lParam);
     // Creates the hidden window unless it exists.
     bool CreateHiddenWindow();
+    // Playback steps (search/playback area).
+    CListPlayState GetListPlayState() const;
+    void RunListPlayAction(CListPlayAction action, const ListItemPtr& selected);
+    void StartFromList(const ListItemPtr& item);
+    void StepPlayback(bool next);
+    // Selects the folder and the item, scrolled into view.
+    void ShowPlayTarget(const TreeNodePtr& folder, const ListItemPtr& item, bool focusList);
 
     // Members in construction order; destruction runs in reverse.
     CMainForm m_mainForm;                                      // 1

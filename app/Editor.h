@@ -14,6 +14,7 @@
 #include "TreeView.h"
 #include "ViewServices.h"
 
+#include <functional>
 #include <memory>
 
 class CApplication;
@@ -97,6 +98,25 @@ public:
     // ---- View events (search/playback area) ----
     // Binds every view event to its handler; run once by the constructor.
     void BindViewEvents();
+    void OnTabChanged(CTabType tab);
+    void OnSearch(const CString& text);
+    // Fills the list for the node (none: the search results) or opens a store page.
+    void OnTreeSelChanged(const TreeNodePtr& node);
+    void OnQueryItemCount(const TreeNodePtr& node, CItemCountType type, int& count, bool& hasCount);
+    void OnTreeDragOver(const TreeNodePtr& dragged, POINT point);
+    // Arrow cursor, no drop highlight.
+    void EndTreeDrag();
+    // Ascending, descending, unsorted.
+    void OnColumnClick(const ListColumnPtr& column);
+    void OnListSelChanged(CListView::CSelectMethod method);
+    void OnListBeginDrag(IDataObject** data);
+    // Shows or hides the waveform column in all four column sets alike.
+    void OnWaveColumnToggle();
+    // The node each of these tabs had selected when the user last left it.
+    std::weak_ptr<CTreeNode> m_contentsMemory;
+    std::weak_ptr<CTreeNode> m_bookmarkMemory;
+    // The embedded browser's navigation; a page of the store's server only.
+    std::function<void(const CString& url)> m_openPage;
 
     // ---- Folder buttons (content area) ----
     // Binds the bottom view's add, new and delete folder buttons; run once by the constructor.
@@ -118,6 +138,8 @@ private:
     std::shared_ptr<CTreeHeaderView> m_treeHeaderView;
     std::shared_ptr<CListHeaderView> m_listHeaderView;
     CColumnSets m_columnSets;
+    // Search/playback area: the selection the list had before it was refilled.
+    void RestoreListSelection(const TreeNodePtr& node);
     bool m_slimLayout = false;
     bool m_oleInitialized = false;
 };

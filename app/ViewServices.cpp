@@ -25,17 +25,13 @@ void CViewServices::Layout() { m_editor.Layout(); }
 
 const FolderItemMap& CViewServices::GetFolderItems() const { return m_application.GetFolderItemMap(); }
 
-double CViewServices::GetVolume() const { return m_application.GetPlayer()->GetVolume(); }
+double CViewServices::GetVolume() const { return m_application.GetVolume(); }
 
-void CViewServices::SetVolume(double volume)
-{
-    m_application.GetPlayer()->SetVolume(volume);
-    m_editor.GetBottomView()->GetVolumeSlider()->Invalidate();
-}
+void CViewServices::SetVolume(double volume) { m_application.SetVolume(volume); }
 
-bool CViewServices::GetLooping() const { return m_application.GetPlayer()->GetLooping(); }
+bool CViewServices::GetLooping() const { return m_application.GetLooping(); }
 
-bool CViewServices::IsPaused() const { return m_application.GetPlayer()->IsPaused(); }
+bool CViewServices::IsPaused() const { return m_application.IsPaused(); }
 
 bool CViewServices::GetPlayerItemDuration(double& seconds) const
 {
@@ -44,7 +40,7 @@ bool CViewServices::GetPlayerItemDuration(double& seconds) const
     return item != nullptr;
 }
 
-void CViewServices::Seek(double seconds) { m_application.GetPlayer()->Seek(seconds); }
+void CViewServices::Seek(double seconds) { m_application.Seek(seconds); }
 
 CString CViewServices::GetCurrentPath() const { return m_application.GetShownPath(); }
 

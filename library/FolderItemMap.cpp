@@ -19,6 +19,13 @@ ListItemVector& FindFolderItems(const CString& folderPath, FolderItemMap& map)
     return map[zel::MakeFolderKey(folderPath)];
 }
 
+const ListItemVector& LookupFolderItems(const CString& folderPath, const FolderItemMap& map)
+{
+    static const ListItemVector none;
+    auto folder = map.find(zel::MakeFolderKey(folderPath));
+    return folder == map.end() ? none : folder->second;
+}
+
 void CollectSubtreeItems(const FolderItemMap& map, const CString& folderPath, ListItemVector& items)
 {
     items.clear();

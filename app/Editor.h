@@ -120,6 +120,13 @@ public:
     // The embedded browser's navigation; a page of the store's server only.
     std::function<void(const CString& url)> m_openPage;
 
+    // ---- Folder buttons (content area) ----
+    // Binds the bottom view's add, new and delete folder buttons; run once by the constructor.
+    void BindFolderButtons();
+    void OnAddSoundFolderClick();
+    void OnNewFolderClick();
+    void OnDeleteFolderClick();
+
 private:
     CApplication& m_application;
     HWND m_mainWindow = nullptr;

@@ -33,6 +33,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cp "$korvid_exe" "$work/Korvid.exe"
 cp "$stub" "$work/KorvidUpdater.exe"
 export KORVID_TEST=1
+# Questions and the folder browser are answered from this file (none yet:
+# the first run's folder browser and every question get Cancel or No).
+prompt_answers="$work/prompt-answers.txt"
+: > "$prompt_answers"
+KORVID_PROMPT_ANSWERS="$(winpath "$prompt_answers")"
+KORVID_PROMPT_LOG="$(winpath "$work/prompt-log.txt")"
+export KORVID_PROMPT_ANSWERS KORVID_PROMPT_LOG
 
 # Asks until the answer is the expected one (posted input arrives a little later).
 expect_answer() {
@@ -168,9 +175,72 @@ stage_exit() {
   ls -A "$work"
 }
 
+# ---- Content commands: 40001 registers the folder the answer file names,
+# 40002 with Yes reads a file added on disk and keeps the other rows' ids.
+content_sounds="$work/Sounds"
+content_db="$work/Korvid.db"
+content_ids=""
+db_query() { sqlite3 "$content_db" "$1"; }
+
+stage_content() {
+  step "content: 40001 registers a folder of generated sounds"
+  mkdir -p "$content_sounds/Sub"
+  sox -n -r 44100 -b 16 -c 1 "$content_sounds/kick.wav" synth 0.3 sine 60
+  sox -n -r 44100 -b 16 -c 2 "$content_sounds/pad.aiff" synth 0.3 sine 300
+  lame --quiet "$content_sounds/kick.wav" "$content_sounds/bass.mp3"
+  cp "$content_sounds/kick.wav" "$content_sounds/ドラム.wav"
+  cp "$content_sounds/kick.wav" "$content_sounds/it's.wav"
+  cp "$content_sounds/kick.wav" "$content_sounds/Sub/snare.wav"
+  winpath "$content_sounds" >> "$prompt_answers"
+  kd command 40001
+  local i rows=""
+  for i in $(seq 1 300); do
+    [[ "$(kd ask selected-node)" == "Sounds" ]] && break
+    sleep 0.1
+  done
+  [[ "$(kd ask selected-node)" == "Sounds" ]] || fail "the new folder is not selected"
+  for i in $(seq 1 50); do
+    rows="$(kd ask rows)"
+    [[ "$(echo "$rows" | grep -c .)" -ge 5 ]] && break
+    sleep 0.1
+  done
+  echo "$rows"
+  local name
+  for name in kick.wav pad.aiff bass.mp3 ドラム.wav "it's.wav"; do
+    echo "$rows" | grep -qF "$name" || fail "the list lacks $name"
+  done
+  echo "T_CONTENT rows: $(db_query 'SELECT COUNT(*) FROM T_CONTENT')"
+  [[ "$(db_query 'SELECT COUNT(*) FROM T_CONTENT')" -eq 6 ]] || fail "expected 6 rows"
+  content_ids="$(db_query 'SELECT ID, SND_PATH FROM T_CONTENT ORDER BY ID')"
+
+  step "content: a file added on disk, then 40002 and Yes"
+  cp "$content_sounds/kick.wav" "$content_sounds/Sub/tom.wav"
+  echo yes >> "$prompt_answers"
+  kd command 40002
+  for i in $(seq 1 300); do
+    [[ "$(db_query 'SELECT COUNT(*) FROM T_CONTENT')" -eq 7 ]] && break
+    sleep 0.1
+  done
+  echo "T_CONTENT rows: $(db_query 'SELECT COUNT(*) FROM T_CONTENT')"
+  [[ "$(db_query 'SELECT COUNT(*) FROM T_CONTENT')" -eq 7 ]] || fail "expected 7 rows after the update"
+  [[ "$(db_query 'SELECT ID, SND_PATH FROM T_CONTENT ORDER BY ID LIMIT 6')" == "$content_ids" ]] ||
+    fail "the update changed the ids of the rows it kept"
+  cat "$work/prompt-log.txt"
+}
+
+stage_content_after_exit() {
+  step "content: after exit, one row per file and the folder in \"Content\""
+  db_query 'SELECT ID, SND_PATH FROM T_CONTENT ORDER BY ID'
+  [[ "$(db_query 'SELECT COUNT(*) FROM T_CONTENT')" -eq 7 ]] || fail "expected 7 rows"
+  db_query "SELECT XML FROM T_XML WHERE NAME='Content'" | grep -q 'name="Sounds"' || fail "no folder in Content"
+  echo "Content holds the folder Sounds"
+}
+
 stage_start
 stage_updater
 stage_second_instance
 stage_commands
+stage_content
 stage_exit
+stage_content_after_exit
 echo "PASS"

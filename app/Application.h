@@ -11,10 +11,13 @@
 #include "CriticalSection.h"
 #include "Error.h"
 #include "ExtensionFilter.h"
+#include "FileOperations.h"
 #include "FolderItemMap.h"
+#include "FolderScan.h"
 #include "ListItem.h"
 #include "MainForm.h"
 #include "OwnedWindow.h"
+#include "Prompt.h"
 #include "TreeNode.h"
 
 #include <functional>
@@ -30,6 +33,7 @@ class CContentNode;
 class CContentRootNode;
 class CContentTopNode;
 class CDataBase;
+class CDiskJournal;
 class CEditor;
 class CListView;
 class CPlayer;
@@ -163,11 +167,29 @@ public:
     void ToggleLooping();
 
     // ---- Content commands (content area) ----
-    // Registers the folder (asks for one when path is empty); never throws.
+    // Each command handles its own failures and never throws.
+    // Registers the folder (asks for one when path is empty).
     std::shared_ptr<CContentTopNode> AddSoundFolder(const CString& path);
+    // Asks, then updates every registered folder.
     void OnUpdateDatabase();
+    void UpdateDatabase(const std::vector<std::shared_ptr<CContentTopNode>>& nodes);
+    // The update's scan on the progress dialog's worker: one new node per
+    // old node in newNodes, an empty one for a folder that cannot be read.
+    int UpdateContents(const std::vector<std::shared_ptr<CContentTopNode>>& nodes,
+                       std::vector<std::shared_ptr<CContentTopNode>>& newNodes,
+                       SoundRecordMap& records, ListItemMap& items, IThreadProgress* progress);
+    void RemoveSoundFolder(const std::shared_ptr<CContentTopNode>& node);
+    void CreateFolder(const std::shared_ptr<CContentNode>& parent);
     void RenameContentFolder(const std::shared_ptr<CContentNode>& node, const CString& name);
     void RenameFile(const ListItemPtr& item, const CString& name);
+    void MoveContentFolder(const std::shared_ptr<CContentNode>& source, const std::shared_ptr<CContentNode>& target);
+    void MoveItemsToFolder(const std::shared_ptr<CContentNode>& target, const ListItemVector& items);
+    // The commands' questions and folder browser, and their moves on disk;
+    // made on first use, replaced by tests.
+    IPrompt& GetPrompt();
+    void SetPrompt(std::unique_ptr<IPrompt> prompt);
+    IFileOperations& GetFileOperations();
+    void SetFileOperations(std::unique_ptr<IFileOperations> operations);
 
 private:
     // The start-up block of Run; throws on a failure that ends the program.
@@ -214,6 +236,18 @@ private:
 
     // The updater is started at most once per run.
     bool m_updaterHandled = false;
+
+    // ---- Content commands (content area) ----
+    // Runs a command's body through the handlers' catch ladder.
+    void RunContentCommand(const std::function<void()>& body);
+    // Work that follows a change on disk: when it fails, putBack restores
+    // memory, the journal the disk, and the error says so.
+    void RunAfterDiskChange(CDiskJournal& journal, const std::function<void()>& putBack,
+                            const std::function<void()>& work);
+    void FocusTree();
+    void InvalidateTree();
+    std::unique_ptr<IPrompt> m_prompt;
+    std::unique_ptr<IFileOperations> m_fileOperations;
 
 public:
     // Whether the computer is online, and the start of the updater (path,

@@ -1,17 +1,68 @@
-// Placeholders of the content commands: the menu, the buttons and the
-// renames reach these and the library does not change yet. Replaced by the
-// real commands, file by file.
+// What the content commands share: the catch ladder they end in, the
+// putting back after a failure that follows a change on disk, the prompt
+// and file operations they use, and the tree view they leave focused.
 #include "Application.h"
 
-#include "ContentNode.h"
+#include "AnswerFile.h"
+#include "DiskJournal.h"
+#include "Editor.h"
+#include "Error.h"
+#include "ErrorBox.h"
 
-std::shared_ptr<CContentTopNode> CApplication::AddSoundFolder(const CString&)
+void CApplication::RunContentCommand(const std::function<void()>& body)
 {
-    return std::shared_ptr<CContentTopNode>();
+    try {
+        body();
+    } catch (...) {
+        ShowException(GetMainWindow(), std::current_exception());
+    }
 }
 
-void CApplication::OnUpdateDatabase() {}
+void CApplication::RunAfterDiskChange(CDiskJournal& journal, const std::function<void()>& putBack,
+                                      const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (...) {
+        zel::CError errors;
+        const CString text = ExceptionText(std::current_exception());
+        if (!text.IsEmpty()) errors.AddTail(text);
+        putBack();
+        ReportUndo(journal, errors);
+        throw errors;
+    }
+}
 
-void CApplication::RenameContentFolder(const std::shared_ptr<CContentNode>&, const CString&) {}
+void CApplication::FocusTree()
+{
+    const HWND tree = m_editor->GetTreeView()->m_hWnd;
+    if (::IsWindow(tree)) ::SetFocus(tree);
+    InvalidateTree();
+}
 
-void CApplication::RenameFile(const ListItemPtr&, const CString&) {}
+void CApplication::InvalidateTree()
+{
+    m_editor->GetTreeView()->Invalidate();
+}
+
+IPrompt& CApplication::GetPrompt()
+{
+    if (!m_prompt) m_prompt = CreateProgramPrompt();
+    return *m_prompt;
+}
+
+void CApplication::SetPrompt(std::unique_ptr<IPrompt> prompt)
+{
+    m_prompt = std::move(prompt);
+}
+
+IFileOperations& CApplication::GetFileOperations()
+{
+    if (!m_fileOperations) m_fileOperations = CreateFileOperations();
+    return *m_fileOperations;
+}
+
+void CApplication::SetFileOperations(std::unique_ptr<IFileOperations> operations)
+{
+    m_fileOperations = std::move(operations);
+}

@@ -89,6 +89,7 @@ CEditor::CEditor(CApplication& application)
     // failure shows later as a control that cannot be made.
     m_oleInitialized = SUCCEEDED(::OleInitialize(nullptr));
     BindViewEvents();
+    BindFolderButtons();
 }
 
 CEditor::~CEditor()

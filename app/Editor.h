@@ -98,6 +98,13 @@ public:
     // Binds every view event to its handler; run once by the constructor.
     void BindViewEvents();
 
+    // ---- Folder buttons (content area) ----
+    // Binds the bottom view's add, new and delete folder buttons; run once by the constructor.
+    void BindFolderButtons();
+    void OnAddSoundFolderClick();
+    void OnNewFolderClick();
+    void OnDeleteFolderClick();
+
 private:
     CApplication& m_application;
     HWND m_mainWindow = nullptr;

@@ -1,0 +1,203 @@
+// The content commands on large libraries, run by the application itself on
+// a hidden main window:
+//   add FOLDER       registering a folder: the time beyond the scan alone
+//   update FOLDER    updating that registration: the time beyond the scan
+//   move FOLDER N    moving 1 000 items in a library of N items
+//   rename FOLDER N  renaming a folder of N sounds
+// Each prints its figure beside its goal. The scan alone is timed on the
+// same files with a fresh item map; the files are in the system's cache by then.
+#include "../BenchSupport.h"
+#include "Application.h"
+#include "ComInitializer.h"
+#include "ContentNode.h"
+#include "ContentRootNode.h"
+#include "ContentTable.h"
+#include "DataBase.h"
+#include "Editor.h"
+#include "FileOperations.h"
+#include "FolderScan.h"
+#include "MessagePanel.h"
+#include "NodeCollectors.h"
+#include "Path.h"
+#include "Schema.h"
+#include "ScriptedPrompt.h"
+#include "StatusProgress.h"
+#include "TextTable.h"
+
+#include <cstdio>
+#include <cwchar>
+#include <memory>
+
+namespace {
+
+// Moves each file by itself, without a window: the library's share of a move.
+class CBareFileOperations : public IFileOperations {
+public:
+    void MoveFolder(HWND, const CString& folder, const CString& target) override
+    {
+        ::MoveFileW(folder, zel::Combine(target, zel::ExtractFileName(folder)));
+    }
+    void MoveFiles(HWND, const std::vector<CString>& files, const CString& target) override
+    {
+        for (const CString& file : files) ::MoveFileW(file, zel::Combine(target, zel::ExtractFileName(file)));
+    }
+    std::vector<CString> MoveFilesRenaming(HWND owner, const std::vector<CString>& files,
+                                           const CString& target) override
+    {
+        MoveFiles(owner, files, target);
+        return files;
+    }
+};
+
+class CBench {
+public:
+    explicit CBench(const CString& folder) : m_folder(folder)
+    {
+        texts.Load(CTextTable::LANGUAGE_ENGLISH);
+        m_app.GetMainForm().CreateEx();
+        m_app.GetEditor()->Create(m_app.GetMainForm().m_hWnd);
+        zel::CError errors;
+        CDataBase& db = *m_app.GetDataBase();
+        if (!db.Open(zel::Combine(folder, L"bench.db"), errors) ||
+            !db.CreateTable(errors, T_SND_KORVID, SOUND_COLUMNS, SOUND_COLUMN_COUNT) ||
+            !db.CreateTable(errors, T_XML, XML_COLUMNS, XML_COLUMN_COUNT) ||
+            !db.CreateTable(errors, T_CONTENT, CONTENT_COLUMNS, CONTENT_COLUMN_COUNT) ||
+            !db.CreateTable(errors, T_BOOKMARK, BOOKMARK_COLUMNS, BOOKMARK_COLUMN_COUNT))
+            std::fwprintf(stderr, L"database: %ls\n", errors.GetText().GetString());
+        m_app.SetPrompt(std::make_unique<CScriptedPrompt>(std::vector<CString>{L"yes", L"yes", L"yes"}));
+    }
+    ~CBench()
+    {
+        m_app.GetEditor()->Destroy();
+        m_app.GetMainForm().DestroyWindow();
+    }
+
+    // Seconds of the scan alone over the sounds.
+    double ScanOnly(const CString& sounds, size_t& files)
+    {
+        ListItemMap items;
+        CStatusProgress progress;
+        const double start = Seconds();
+        ScanSoundFolder(sounds, m_app.GetExtensions(), m_app, m_app.GetDataBase(), nullptr, &items, &progress);
+        files = items.size();
+        return Seconds() - start;
+    }
+
+    // What the command windows cost by themselves here: one please-wait panel shown and closed.
+    double PanelSeconds()
+    {
+        const double start = Seconds();
+        {
+            CMessagePanel panel(L"Updating the database...");
+            panel.Show(m_app.GetMainWindow());
+        }
+        return Seconds() - start;
+    }
+
+    void Add(const CString& sounds)
+    {
+        size_t files = 0;
+        const double scan = ScanOnly(sounds, files);
+        const double panel = PanelSeconds();
+        double start = Seconds();
+        m_app.AddSoundFolder(sounds);
+        const double add = Seconds() - start;
+        Report(L"add", files, add, scan, panel);
+
+        start = Seconds();
+        m_app.UpdateDatabase(CollectContentTopNodes(m_app.GetContentRoot()));
+        const double update = Seconds() - start;
+        Report(L"update", files, update, scan, panel);
+    }
+
+    // A library of count items in one folder whose files need not exist,
+    // and 1 000 real files among them that move into another folder.
+    void Move(const CString& sounds, int count)
+    {
+        FillLibrary(sounds, count);
+        m_app.SetFileOperations(std::make_unique<CBareFileOperations>());
+        auto target = std::make_shared<CContentNode>();
+        target->SetPath(zel::Combine(m_folder, L"target"));
+        ::CreateDirectoryW(target->GetPath(), nullptr);
+        m_app.GetContentRoot()->AddChild(target);
+        ListItemVector moved;
+        for (const auto& entry : m_app.GetFolderItemMap())
+            for (const ListItemPtr& item : entry.second)
+                if (moved.size() < 1000 && zel::ExtractFileName(item->GetPath()).Left(4) == L"real") moved.push_back(item);
+        const double panel = PanelSeconds();
+        const double start = Seconds();
+        m_app.MoveItemsToFolder(target, moved);
+        const double seconds = Seconds() - start;
+        std::wprintf(L"move %zu items in a library of %d: %.2f s (goal < 2 s; of it one please-wait panel here "
+                     L"%.2f s)\n",
+                     moved.size(), count, seconds, panel);
+    }
+
+    void Rename(const CString& sounds, int count)
+    {
+        FillLibrary(sounds, count);
+        const double panel = PanelSeconds();
+        const double start = Seconds();
+        m_app.RenameContentFolder(m_top, L"renamed");
+        const double seconds = Seconds() - start;
+        std::wprintf(L"rename a folder of %d sounds: %.2f s (goal < 1 s; of it one please-wait panel here %.2f s)\n",
+                     count, seconds, panel);
+    }
+
+private:
+    static void Report(const wchar_t* what, size_t files, double total, double scan, double panel)
+    {
+        const double beyond = total - scan;
+        std::wprintf(L"%ls %zu files: %.2f s, scan alone %.2f s, beyond the scan %.2f s = %.0f %% of the scan "
+                     L"(goal <= 20 %%), %.0f rows/s; the progress dialog and panel here cost %.2f s of it\n",
+                     what, files, total, scan, beyond, 100 * beyond / scan, beyond > 0 ? files / beyond : 0.0,
+                     2 * panel);
+    }
+
+    void FillLibrary(const CString& sounds, int count)
+    {
+        m_top = std::make_shared<CContentTopNode>();
+        m_top->SetPath(sounds);
+        m_top->SetName(zel::ExtractFileName(sounds));
+        m_app.GetContentRoot()->AddChild(m_top);
+        CDataBase& db = *m_app.GetDataBase();
+        zel::CError errors;
+        db.BeginTransaction(errors);
+        SQLiteStmtPtr insert = CDataBase::PrepareContentInsert(db, errors);
+        ListItemVector& items = m_app.GetFolderItemMap()[zel::MakeFolderKey(sounds)];
+        for (int i = 0; i < count; ++i) {
+            auto item = std::make_shared<CListItem>();
+            CString name;
+            name.Format(i < 1000 ? L"real%05d.wav" : L"%06d.wav", i);
+            item->SetPath(zel::Combine(sounds, name));
+            int64_t id = 0;
+            InsertContentItem(&id, errors, db, item, *insert);
+            item->databaseId = id;
+            items.push_back(item);
+        }
+        insert.reset();
+        db.CommitTransaction(errors);
+    }
+
+    CApplication m_app;
+    CString m_folder;
+    std::shared_ptr<CContentTopNode> m_top;
+};
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: content_bench add|move|rename WORKFOLDER [COUNT]\n");
+        return 2;
+    }
+    CComInitializer com;
+    const CString what = argv[1];
+    const CString work = argv[2];
+    CBench bench(work);
+    if (what == L"add") bench.Add(zel::Combine(work, L"sounds"));
+    else if (what == L"move") bench.Move(zel::Combine(work, L"sounds"), _wtoi(argv[3]));
+    else if (what == L"rename") bench.Rename(zel::Combine(work, L"sounds"), _wtoi(argv[3]));
+    return 0;
+}

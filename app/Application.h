@@ -191,6 +191,17 @@ public:
     IFileOperations& GetFileOperations();
     void SetFileOperations(std::unique_ptr<IFileOperations> operations);
 
+    // ---- Trash can (trash area) ----
+    // Each command handles its own failures and never throws.
+    // A content sub-folder with everything below it into the trash.
+    void DeleteFolderToTrash(const std::shared_ptr<CContentNode>& node);
+    // The list's selected sounds into the trash.
+    void DeleteFilesToTrash(const ListItemVector& items);
+    // Deletes everything in the trash for good.
+    void EmptyTrashCan();
+    // The chosen trash entries back to where they came from (or a chosen folder).
+    void RestoreFromTrashCan(const ListItemVector& items);
+
 private:
     // The start-up block of Run; throws on a failure that ends the program.
     void StartUp(int showCommand);

@@ -1,5 +1,7 @@
 #include "ContentFixture.h"
 
+#include "BookmarkNode.h"
+
 #include "DiskState.h"
 #include "Files.h"
 #include "MoverFileOperations.h"
@@ -258,6 +260,24 @@ TEST_F(TrashCommands, EmptyingDeletesEverythingAndTheirRows)
     EXPECT_EQ(5u, Paths().size());
     EXPECT_EQ(std::string::npos, DumpTable(Db(), "T_XML").find("loop.wav"));
     EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+}
+
+TEST_F(TrashCommands, TrashedSoundsLeaveTheirBookmarkFolders)
+{
+    auto folder = std::make_shared<CBookmarkNode>(1);
+    folder->SetName(L"Favourites");
+    app->GetBookmarkRoot()->AddChild(folder);
+    const ListItemPtr loop = Item(L"Lib\\loop.wav");
+    app->AddItemsToBookmarkFolder({loop, Item(L"Lib\\Drums\\kick.wav"), Item(L"Lib\\a\\kick.wav")}, folder);
+    Answer({L"yes", L"yes"});
+    app->DeleteFilesToTrash({loop});
+    app->DeleteFolderToTrash(Node(L"Lib\\Drums"));
+    EXPECT_EQ(ListItemVector{Item(L"Lib\\a\\kick.wav")}, folder->members);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare16_v2(Db().GetHandle(), L"SELECT COUNT(*) FROM T_BOOKMARK", -1, &statement, nullptr);
+    ASSERT_EQ(SQLITE_ROW, sqlite3_step(statement));
+    EXPECT_EQ(1, sqlite3_column_int(statement, 0));
+    sqlite3_finalize(statement);
 }
 
 } // namespace

@@ -226,6 +226,20 @@ public:
     void SetBookmarkFolderIcon(const std::shared_ptr<CBookmarkNode>& folder, const CString& iconFile);
     void ResetBookmarkFolderIcon(const std::shared_ptr<CBookmarkNode>& folder);
 
+    // ---- Properties, help and player settings (property area) ----
+    void ShowContentFolderProperties(const std::shared_ptr<CContentNode>& node);
+    void ShowContentFileProperties(const ListItemPtr& item);
+    // Two or more items.
+    void ShowContentFilesProperties(const ListItemVector& items);
+    // The typed memo and tag into every item (only the fields flagged
+    // changed), with one new last-update time, stored together; on failure
+    // the items keep what they had.
+    void StoreItemProperties(const ListItemVector& items, const CString& memo, bool memoChanged, const CString& tag,
+                             bool tagChanged);
+    void ShowShortcutHelp();
+    void ShowSearchHelp();
+    void ShowPlayerSettings();
+
 private:
     // The start-up block of Run; throws on a failure that ends the program.
     void StartUp(int showCommand);

@@ -37,6 +37,7 @@ class CDiskJournal;
 class CEditor;
 class CListView;
 class CPlayer;
+struct CSettings;
 class CQuindLane;
 class CTrashCan;
 class CTrashCanRootNode;
@@ -158,6 +159,12 @@ public:
     bool LoadSettings(zel::CError& errors);
     // Writes nothing (and succeeds) unless the schema was verified in this run.
     bool SaveSettings(zel::CError& errors);
+    // Checks or creates the tables of the opened database (converting the
+    // previous version's data); sets the schema-verified flag after the commit.
+    bool UpdateSchema(zel::CError& errors, CDataBase& database, bool& firstRun);
+    // The settings file's values handed to their owners, and taken from them.
+    void ApplySettings(const CSettings& settings);
+    CSettings CollectSettings();
 
     // ---- Search, playback commands and play list (search/playback area) ----
     void PlayOrStop();

@@ -1,20 +1,92 @@
-// Placeholders of the library and settings loading: the library stays empty
-// and no settings file is read or written. Replaced as a whole by the real
-// loading.
+// Loading the library when the message loop starts: the database beside the
+// executable, its schema check (and the conversion of the previous
+// version's data), the content and bookmark trees, the trash can and the
+// folder that was selected when the program last ended.
 #include "Application.h"
 
-bool CApplication::LoadContent(zel::CError&, bool& firstRun)
+#include "BookmarkBarItems.h"
+#include "BookmarkNode.h"
+#include "BookmarkTreeDocument.h"
+#include "ContentRootNode.h"
+#include "ContentTreeDocument.h"
+#include "DataBase.h"
+#include "Editor.h"
+#include "Files.h"
+#include "LoadedContent.h"
+#include "MessagePanel.h"
+#include "Path.h"
+#include "SchemaCheck.h"
+#include "SettingsFile.h"
+#include "StorageCatch.h"
+#include "TextTable.h"
+#include "TrashCan.h"
+#include "WaveformFactory.h"
+#include "WaveformList.h"
+
+namespace {
+
+// The executable's path with the extension ".db".
+CString GetDataBaseFilePath()
+{
+    return zel::ChangeFileExt(zel::ExePath(), L".db");
+}
+
+} // namespace
+
+bool CApplication::UpdateSchema(zel::CError& errors, CDataBase& database, bool& firstRun)
+{
+    if (!UpdateLibrarySchema(errors, database, firstRun, GetSettingsFilePath())) return false;
+    m_schemaVerified = true;
+    return true;
+}
+
+bool CApplication::LoadContent(zel::CError& errors, bool& firstRun)
 {
     firstRun = false;
-    return true;
-}
+    CMessagePanel panel(texts[6][4], texts[6][3]);
+    panel.Show(GetMainWindow());
+    bool loaded = RunStorageStep(errors, nullptr, [&] {
+        auto database = std::make_shared<CDataBase>();
+        Require(database->Open(GetDataBaseFilePath(), errors));
+        Require(UpdateSchema(errors, *database, firstRun));
 
-bool CApplication::LoadSettings(zel::CError&)
-{
-    return true;
-}
+        std::shared_ptr<CContentRootNode> contentRoot;
+        ListItemVector items;
+        Require(LoadContentTree(*database, errors, contentRoot, items));
+        contentRoot->SetName(texts[1][5]);
+        CLoadedItems loadedItems = SortLoadedItems(items);
+        std::shared_ptr<CBookmarkRootNode> bookmarkRoot;
+        Require(LoadBookmarkTree(bookmarkRoot, errors, *database, loadedItems.byId));
 
-bool CApplication::SaveSettings(zel::CError&)
-{
-    return true;
+        // A new library shows the bookmark root on the bar; a failed save
+        // only costs that until the next change of the bookmarks.
+        if (firstRun && NextBarItemIndex(bookmarkRoot) == 1) {
+            bookmarkRoot->barItemIndex = 1;
+            zel::CError ignored;
+            SaveBookmarkTree(ignored, *database, bookmarkRoot, 1);
+        }
+        {
+            zel::CError ignored;
+            m_trashCan->Initialize(loadedItems.trashed, ignored, *database);
+        }
+        ContentNodePtr selected = FindSelectedFolder(contentRoot, m_selectedPath);
+        m_selectedPath.Empty();
+
+        m_dataBase = database;
+        m_contentRoot = contentRoot;
+        m_bookmarkRoot = bookmarkRoot;
+        m_folderItems.swap(loadedItems.folderItems);
+
+        // The tree still shows the roots it was given before the load.
+        int tab = m_editor->GetTopView()->m_currentTab;
+        m_editor->SelectTab(tab == TAB_NONE ? TAB_CONTENTS : tab);
+        SelectNode(selected);
+        std::shared_ptr<CTreeView> tree = m_editor->GetTreeView();
+        if (tree->IsWindow()) ::SetFocus(tree->m_hWnd);
+        tree->Invalidate();
+        m_waveformFactory->Clear();
+        m_waveformList->Clear();
+    });
+    if (!loaded) errors.AddHead(L"Error while loading content.");
+    return loaded;
 }

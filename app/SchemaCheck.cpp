@@ -1,0 +1,54 @@
+#include "SchemaCheck.h"
+
+#include "OldDataConversion.h"
+#include "StorageCatch.h"
+
+namespace {
+
+bool Exists(CDataBase& database, const wchar_t* table, zel::CError& errors)
+{
+    bool exists = false;
+    Require(database.TableExists(table, exists, errors));
+    return exists;
+}
+
+void Create(CDataBase& database, const wchar_t* table, const CColumnDef* columns, int count, zel::CError& errors)
+{
+    Require(database.CreateTable(errors, table, columns, count));
+}
+
+} // namespace
+
+bool UpdateLibrarySchema(zel::CError& errors, CDataBase& database, bool& firstRun, const CString& dataFilePath)
+{
+    bool converting = false;
+    CTransactionGuard guard(database);
+    bool succeeded = RunStorageStep(errors, nullptr, [&] {
+        Require(database.BeginTransaction(errors));
+        guard.active = true;
+        for (const wchar_t* table : {T_SND_KORVID, T_SND_KORVID_WORK})
+            if (!Exists(database, table, errors)) Create(database, table, SOUND_COLUMNS, SOUND_COLUMN_COUNT, errors);
+
+        bool hasXml = Exists(database, T_XML, errors);
+        bool hasContent = Exists(database, T_CONTENT, errors);
+        bool hasBookmark = Exists(database, T_BOOKMARK, errors);
+        bool consistent = hasXml ? hasContent && hasBookmark : !hasContent && !hasBookmark;
+        if (!consistent) throw zel::CException(L"Inconsistent data found.");
+        if (!hasXml) {
+            firstRun = true;
+            Create(database, T_XML, XML_COLUMNS, XML_COLUMN_COUNT, errors);
+            Create(database, T_CONTENT, CONTENT_COLUMNS, CONTENT_COLUMN_COUNT, errors);
+            Create(database, T_BOOKMARK, BOOKMARK_COLUMNS, BOOKMARK_COLUMN_COUNT, errors);
+            bool oldTables = false;
+            Require(CDataBase::FindOldContentTables(database, oldTables, errors));
+            if (oldTables) {
+                converting = true;
+                ConvertOldData(errors, database, dataFilePath);
+            }
+        }
+        Require(database.CommitTransaction(errors));
+        guard.active = false;
+    });
+    if (!succeeded && converting) errors.AddHead(L"Error while updating database.");
+    return succeeded;
+}

@@ -148,6 +148,9 @@ void CApplication::MoveItemsToFolder(const std::shared_ptr<CContentNode>& target
 
         ListItemVector all;
         CollectAllItems(m_folderItems, all);
+        // One lookup per item instead of a walk over the library.
+        std::set<CString> library;
+        for (const ListItemPtr& item : all) library.insert(item->GetPathKey());
         ListItemVector items;
         std::set<CString> keys, names;
         for (const ListItemPtr& item : given) {
@@ -162,7 +165,7 @@ void CApplication::MoveItemsToFolder(const std::shared_ptr<CContentNode>& target
             if (!zel::FileExists(item->GetPath())) ThrowLines({texts[99][48], texts[99][45], name});
             const CString destination = zel::Combine(target->GetPath(), name);
             if (zel::FileExists(destination)) ThrowLines({texts[99][48], texts[99][44], name});
-            if (FindItemByPath(destination, m_folderItems)) throw zel::CException(texts[99][47]);
+            if (library.count(MakePathKey(destination))) throw zel::CException(texts[99][47]);
             planned.push_back(destination);
             sources.push_back(item->GetPath());
         }

@@ -5,7 +5,8 @@
 //   move FOLDER N    moving 1 000 items in a library of N items
 //   rename FOLDER N  renaming a folder of N sounds
 // Each prints its figure beside its goal. The scan alone is timed on the
-// same files with a fresh item map; the files are in the system's cache by then.
+// same files with a fresh item map, once before the first timing so that the
+// files are in the system's cache.
 #include "../BenchSupport.h"
 #include "Application.h"
 #include "ComInitializer.h"
@@ -14,6 +15,7 @@
 #include "ContentTable.h"
 #include "DataBase.h"
 #include "Editor.h"
+#include "ErrorBox.h"
 #include "FileOperations.h"
 #include "FolderScan.h"
 #include "MessagePanel.h"
@@ -65,6 +67,8 @@ public:
             !db.CreateTable(errors, T_BOOKMARK, BOOKMARK_COLUMNS, BOOKMARK_COLUMN_COUNT))
             std::fwprintf(stderr, L"database: %ls\n", errors.GetText().GetString());
         m_app.SetPrompt(std::make_unique<CScriptedPrompt>(std::vector<CString>{L"yes", L"yes", L"yes"}));
+        // A box would wait for a user who is not there.
+        SetErrorBoxHandler([](HWND, const CString& text) { std::fwprintf(stderr, L"error: %ls\n", text.GetString()); });
     }
     ~CBench()
     {
@@ -94,20 +98,26 @@ public:
         return Seconds() - start;
     }
 
+    // The scan alone is timed right before and right after each command, and
+    // the command compared with the mean of the two: the machine's load
+    // changes over minutes.
     void Add(const CString& sounds)
     {
         size_t files = 0;
-        const double scan = ScanOnly(sounds, files);
+        ScanOnly(sounds, files);
         const double panel = PanelSeconds();
+        const double before = ScanOnly(sounds, files);
         double start = Seconds();
         m_app.AddSoundFolder(sounds);
         const double add = Seconds() - start;
-        Report(L"add", files, add, scan, panel);
+        const double between = ScanOnly(sounds, files);
+        Report(L"add", files, add, (before + between) / 2, panel);
 
         start = Seconds();
         m_app.UpdateDatabase(CollectContentTopNodes(m_app.GetContentRoot()));
         const double update = Seconds() - start;
-        Report(L"update", files, update, scan, panel);
+        const double after = ScanOnly(sounds, files);
+        Report(L"update", files, update, (between + after) / 2, panel);
     }
 
     // A library of count items in one folder whose files need not exist,
@@ -128,7 +138,7 @@ public:
         const double start = Seconds();
         m_app.MoveItemsToFolder(target, moved);
         const double seconds = Seconds() - start;
-        std::wprintf(L"move %zu items in a library of %d: %.2f s (goal < 2 s; of it one please-wait panel here "
+        std::wprintf(L"move %zu items in a library of %d (files moved by a bare loop): %.2f s (goal < 2 s; of it one please-wait panel here "
                      L"%.2f s)\n",
                      moved.size(), count, seconds, panel);
     }

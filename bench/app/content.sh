@@ -16,6 +16,9 @@ cleanup() {
 }
 trap cleanup EXIT
 winpath() { local p="Z:$1"; echo "${p//\//\\}"; }
+# Inside a virtual desktop: without a window manager, closing each of the
+# commands' dialogs would otherwise cost Wine a two-second wait.
+run_bench() { "$WINE" explorer /desktop=content-bench,1024x768 "$(winpath "$bench")" "$@" | tr -d '\r'; }
 
 # Copies of one short WAV file, 200 a folder: folder, count, name prefix.
 copies() {
@@ -36,14 +39,14 @@ wine_env_up
 echo "== add and update a folder of 50 000 WAV files"
 mkdir -p "$work/add"
 copies "$work/add/sounds" 50000 tree "$work/one.wav"
-"$WINE" "$bench" add "$(winpath "$work/add")" | tr -d '\r'
+run_bench add "$(winpath "$work/add")"
 rm -rf "$work/add"
 
 echo "== move 1 000 items in a library of 100 000"
 mkdir -p "$work/move"
 copies "$work/move/sounds" 1000 real "$work/one.wav"
-"$WINE" "$bench" move "$(winpath "$work/move")" 100000 | tr -d '\r'
+run_bench move "$(winpath "$work/move")" 100000
 
 echo "== rename a folder of 10 000 sounds"
 mkdir -p "$work/rename/sounds"
-"$WINE" "$bench" rename "$(winpath "$work/rename")" 10000 | tr -d '\r'
+run_bench rename "$(winpath "$work/rename")" 10000

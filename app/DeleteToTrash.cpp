@@ -58,7 +58,11 @@ void PruneDeletedFolder(const TreeNodePtr& root, const CString& key)
         const auto top = std::dynamic_pointer_cast<CContentTopNode>(child);
         if (!top) continue;
         if (zel::StartsWith(zel::AddPathDelimiter(top->GetPathKey()), key) && !::PathIsDirectoryW(top->GetPath())) {
-            while (top->GetChildCount() > 0) top->GetChildren().back()->RemoveFromParent();
+            while (top->GetChildCount() > 0) {
+                // Held here: the parent's list is the child's last owner.
+                const TreeNodePtr last = top->GetChildren().back();
+                last->RemoveFromParent();
+            }
             continue;
         }
         for (const TreeNodePtr& grandChild : TreeNodeVector(top->GetChildren())) RemoveVanishedFolders(grandChild, key);

@@ -126,7 +126,7 @@ TEST_F(BookmarkCommands, BarItemsReorderByGap)
         const wchar_t* order;
     } cases[] = {{0, L"CABDE"}, {1, L"ACBDE"}, {2, L"ABCDE"}, {3, L"ABCDE"}, {4, L"ABDCE"}, {5, L"ABDEC"}};
     for (const auto& test : cases) {
-        while (app->GetBookmarkRoot()->GetChildCount() > 0) app->GetBookmarkRoot()->GetChildren().back()->RemoveFromParent();
+        for (const TreeNodePtr& child : TreeNodeVector(app->GetBookmarkRoot()->GetChildren())) child->RemoveFromParent();
         std::vector<std::shared_ptr<CBookmarkNode>> folders;
         for (int i = 0; i < 5; ++i) folders.push_back(Folder(i + 1, CString(static_cast<wchar_t>(L'A' + i)), 2 * i + 2));
         app->MoveBookmarkBarItem(folders[2], test.gap);

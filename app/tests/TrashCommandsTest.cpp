@@ -190,7 +190,9 @@ TEST_F(TrashCommands, RestoreBringsWholeEntriesBackUnderTheirFormerNames)
     EXPECT_TRUE(zel::FileExists(disk / L"Lib\\Drums\\Snares\\snare.wav"));
     EXPECT_TRUE(HasPath(L"~\\Lib\\a\\kick.wav"));
     EXPECT_TRUE(HasPath(L"~\\Lib\\Drums\\Snares\\snare.wav"));
-    EXPECT_EQ(kick, Item(L"Lib\\a\\kick.wav"));
+    // The registration that received the folder was scanned again: the item is new, its row the same.
+    ASSERT_TRUE(Item(L"Lib\\a\\kick.wav"));
+    EXPECT_EQ(kick->databaseId, Item(L"Lib\\a\\kick.wav")->databaseId);
     EXPECT_TRUE(Node(L"Lib\\Drums\\Snares"));
     EXPECT_FALSE(Trash().Contains(L"Drums"));
     EXPECT_FALSE(Trash().Contains(L"kick (1).wav"));

@@ -232,6 +232,55 @@ public:
     IFileOperations& GetFileOperations();
     void SetFileOperations(std::unique_ptr<IFileOperations> operations);
 
+    // ---- Trash can (trash area) ----
+    // Each command handles its own failures and never throws.
+    // A content sub-folder with everything below it into the trash.
+    void DeleteFolderToTrash(const std::shared_ptr<CContentNode>& node);
+    // The list's selected sounds into the trash.
+    void DeleteFilesToTrash(const ListItemVector& items);
+    // Deletes everything in the trash for good.
+    void EmptyTrashCan();
+    // The chosen trash entries back to where they came from (or a chosen folder).
+    void RestoreFromTrashCan(const ListItemVector& items);
+
+    // ---- Bookmark folders and the bookmark bar (bookmark area) ----
+    // Each command handles its own failures and never throws.
+    // The new folder, empty on failure.
+    std::shared_ptr<CBookmarkNode> NewBookmarkFolder(const std::shared_ptr<CBookmarkNode>& parent);
+    // Asks for a name; the new folder stands last on the bar. Empty on cancel or failure.
+    std::shared_ptr<CBookmarkNode> NewBookmarkBarFolder();
+    void DeleteBookmarkFolder(const std::shared_ptr<CBookmarkNode>& folder);
+    void RenameBookmarkFolder(const CString& name, const std::shared_ptr<CBookmarkNode>& folder);
+    void UpdateBookmarkFolder(const CString& name, bool showOnBar, const std::shared_ptr<CBookmarkNode>& folder);
+    void MoveBookmarkFolder(const std::shared_ptr<CBookmarkNode>& folder, const std::shared_ptr<CBookmarkNode>& target);
+    void ShowBookmarkFolderProperties(const std::shared_ptr<CBookmarkNode>& folder);
+    void AddItemsToBookmarkFolder(const ListItemVector& items, const std::shared_ptr<CBookmarkNode>& folder);
+    // Asks first.
+    void RemoveItemsFromBookmarkFolder(const ListItemVector& items, const std::shared_ptr<CBookmarkNode>& folder);
+    void MoveItemsToBookmarkFolder(const ListItemVector& items, const std::shared_ptr<CBookmarkNode>& source,
+                                   const std::shared_ptr<CBookmarkNode>& target);
+    // gap: 0 before the first bar item, n after the last.
+    void MoveBookmarkBarItem(const std::shared_ptr<CBookmarkNode>& folder, int gap);
+    // Asks for an icon file, then SetBookmarkFolderIcon.
+    void ChangeBookmarkFolderIcon(const std::shared_ptr<CBookmarkNode>& folder);
+    // The folder's icon from iconFile, once the file proved to hold one.
+    void SetBookmarkFolderIcon(const std::shared_ptr<CBookmarkNode>& folder, const CString& iconFile);
+    void ResetBookmarkFolderIcon(const std::shared_ptr<CBookmarkNode>& folder);
+
+    // ---- Properties, help and player settings (property area) ----
+    void ShowContentFolderProperties(const std::shared_ptr<CContentNode>& node);
+    void ShowContentFileProperties(const ListItemPtr& item);
+    // Two or more items.
+    void ShowContentFilesProperties(const ListItemVector& items);
+    // The typed memo and tag into every item (only the fields flagged
+    // changed), with one new last-update time, stored together; on failure
+    // the items keep what they had.
+    void StoreItemProperties(const ListItemVector& items, const CString& memo, bool memoChanged, const CString& tag,
+                             bool tagChanged);
+    void ShowShortcutHelp();
+    void ShowSearchHelp();
+    void ShowPlayerSettings();
+
 private:
     // The start-up block of Run; throws on a failure that ends the program.
     void StartUp(int showCommand);
@@ -296,6 +345,12 @@ private:
     void InvalidateTree();
     std::unique_ptr<IPrompt> m_prompt;
     std::unique_ptr<IFileOperations> m_fileOperations;
+
+    // ---- Bookmark folders and the bookmark bar (bookmark area) ----
+    // The list shows folder's members again when folder is the selected node.
+    void ShowMembersIfSelected(const std::shared_ptr<CBookmarkNode>& folder);
+    // Saves the bookmark tree in its own transaction; throws its error list.
+    void SaveBookmarks();
 
 public:
     // Whether the computer is online, and the start of the updater (path,

@@ -9,6 +9,8 @@
 #pragma once
 
 #include "CString.h"
+#include "Error.h"
+#include "FileMover.h"
 
 #include <windows.h>
 
@@ -27,6 +29,11 @@ public:
     // path, in order; empty for a file that did not move.
     virtual std::vector<CString> MoveFilesRenaming(HWND owner, const std::vector<CString>& files,
                                                    const CString& targetFolder) = 0;
+    // Each pair, a file or a folder with its contents, to its destination
+    // through the program's mover dialog on both systems (missing folders
+    // made, the question before replacing a file). Returns what moved and
+    // what was replaced; messages receives one line per failure.
+    virtual CMoveFileResult MoveEntries(HWND owner, const std::vector<CMoveFileEntry>& job, zel::CError& messages);
 };
 
 // True when the program runs on Wine rather than on Windows.

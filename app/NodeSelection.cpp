@@ -43,6 +43,7 @@ TreeNodePtr CApplication::GetSelectedNode() const
 void CApplication::RenameNode(const TreeNodePtr& node, const CString& name)
 {
     if (auto folder = std::dynamic_pointer_cast<CContentNode>(node)) RenameContentFolder(folder, name);
+    if (auto folder = std::dynamic_pointer_cast<CBookmarkNode>(node)) RenameBookmarkFolder(name, folder);
 }
 
 void CApplication::SetItemText(const ListItemPtr& item, int column, const CString& text)

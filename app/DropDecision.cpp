@@ -1,0 +1,43 @@
+#include "DropDecision.h"
+
+#include "BookmarkNode.h"
+#include "ContentNode.h"
+
+namespace {
+
+bool IsContentFolder(const TreeNodePtr& node)
+{
+    return std::dynamic_pointer_cast<CContentNode>(node) != nullptr;
+}
+
+bool IsBookmarkFolder(const TreeNodePtr& node)
+{
+    return std::dynamic_pointer_cast<CBookmarkNode>(node) != nullptr;
+}
+
+} // namespace
+
+CDropEffect ListDropOnTree(const TreeNodePtr& source, const TreeNodePtr& target)
+{
+    if (!source) {
+        if (IsContentFolder(target)) return DROP_MOVE;
+        return IsBookmarkFolder(target) ? DROP_COPY : DROP_NONE;
+    }
+    if (IsContentFolder(source)) return IsContentFolder(target) && target != source ? DROP_MOVE : DROP_NONE;
+    if (IsBookmarkFolder(source)) return IsBookmarkFolder(target) && target != source ? DROP_MOVE : DROP_NONE;
+    return DROP_NONE;
+}
+
+CDropEffect ListDropOnBar(const TreeNodePtr& source, const TreeNodePtr& barFolder)
+{
+    if (!barFolder) return DROP_NONE;
+    if (!source || IsContentFolder(source)) return DROP_COPY;
+    return IsBookmarkFolder(source) && source != barFolder ? DROP_COPY : DROP_NONE;
+}
+
+CDropEffect ShellDropOnTree(bool hasFolders, bool hasSounds, const TreeNodePtr& target, bool copyOffered)
+{
+    if (hasFolders == hasSounds || !copyOffered) return DROP_NONE;
+    if (hasFolders) return DROP_COPY;
+    return IsContentFolder(target) ? DROP_COPY : DROP_NONE;
+}

@@ -3,6 +3,7 @@
 
 #include "CatalogueMerge.h"
 #include "CatalogueRecord.h"
+#include "CommandTransaction.h"
 #include "ContentTable.h"
 #include "ContentTreeDocument.h"
 #include "DateTime.h"
@@ -26,10 +27,8 @@ std::shared_ptr<CContentTopNode> CApplication::AddSoundFolder(const CString& fol
     bool completed = false;
     RunContentCommand([&] {
         const std::shared_ptr<CDataBase> database = GetDataBase();
-        CTransactionGuard guard(*database);
         zel::CError errors;
-        if (!database->BeginTransaction(errors)) throw errors;
-        guard.active = true;
+        CCommandTransaction transaction(*database, errors);
 
         CString path = folder;
         if (path.IsEmpty()) {
@@ -87,8 +86,7 @@ std::shared_ptr<CContentTopNode> CApplication::AddSoundFolder(const CString& fol
         }
 
         if (!SaveContentTree(errors, *database, root, 0)) throw errors;
-        if (!database->CommitTransaction(errors)) throw errors;
-        guard.active = false;
+        transaction.Commit();
         completed = true;
     });
 

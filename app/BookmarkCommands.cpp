@@ -8,6 +8,7 @@
 #include "BookmarkFolderPropDialog.h"
 #include "BookmarkTable.h"
 #include "BookmarkTreeDocument.h"
+#include "CommandTransaction.h"
 #include "DataBase.h"
 #include "DateTime.h"
 #include "Editor.h"
@@ -74,12 +75,9 @@ std::shared_ptr<CBookmarkNode> CApplication::NewBookmarkFolder(const std::shared
         parent->AddChild(folder);
         parent->SortChildren();
         // Rows left over under a reused id must not become the new folder's members.
-        CTransactionGuard guard(*database);
-        if (!database->BeginTransaction(errors)) throw errors;
-        guard.active = true;
+        CCommandTransaction transaction(*database, errors);
         if (!SaveNewBookmarkFolder(errors, *database, GetBookmarkRoot(), folder)) throw errors;
-        if (!database->CommitTransaction(errors)) throw errors;
-        guard.active = false;
+        transaction.Commit();
         saved = true;
     });
     if (!saved && folder) {
@@ -127,17 +125,14 @@ void CApplication::DeleteBookmarkFolder(const std::shared_ptr<CBookmarkNode>& fo
                                 MB_YESNO | MB_ICONQUESTION) != IDYES)
             throw zel::CAbort();
         const std::shared_ptr<CDataBase> database = GetDataBase();
-        CTransactionGuard guard(*database);
         zel::CError errors;
-        if (!database->BeginTransaction(errors)) throw errors;
-        guard.active = true;
+        CCommandTransaction transaction(*database, errors);
         const auto folders = CollectBookmarkNodes(folder);
         folder->RemoveFromParent();
         for (const auto& each : folders)
             if (!database->DeleteFolderBookmarks(each->id, errors)) throw errors;
         if (!SaveBookmarkTree(errors, *database, GetBookmarkRoot(), 0)) throw errors;
-        if (!database->CommitTransaction(errors)) throw errors;
-        guard.active = false;
+        transaction.Commit();
         deleted = true;
     });
     if (deleted) {
@@ -221,17 +216,14 @@ void CApplication::AddItemsToBookmarkFolder(const ListItemVector& items, const s
     bool added = false;
     RunContentCommand([&] {
         const std::shared_ptr<CDataBase> database = GetDataBase();
-        CTransactionGuard guard(*database);
         zel::CError errors;
-        if (!database->BeginTransaction(errors)) throw errors;
-        guard.active = true;
+        CCommandTransaction transaction(*database, errors);
         const ListItemVector newItems = NewMembers(folder->members, items);
         folder->members.insert(folder->members.end(), newItems.begin(), newItems.end());
         folder->time = zel::NowText();
         if (!SaveBookmarkTree(errors, *database, GetBookmarkRoot(), 0)) throw errors;
         InsertRows(*database, folder->id, newItems, errors);
-        if (!database->CommitTransaction(errors)) throw errors;
-        guard.active = false;
+        transaction.Commit();
         added = true;
     });
     if (!added) {
@@ -250,10 +242,8 @@ void CApplication::RemoveItemsFromBookmarkFolder(const ListItemVector& items,
         if (GetPrompt().ShowBox(GetMainWindow(), texts[99][16], texts[99][2], MB_YESNO | MB_ICONQUESTION) != IDYES)
             throw zel::CAbort();
         const std::shared_ptr<CDataBase> database = GetDataBase();
-        CTransactionGuard guard(*database);
         zel::CError errors;
-        if (!database->BeginTransaction(errors)) throw errors;
-        guard.active = true;
+        CCommandTransaction transaction(*database, errors);
         std::set<int64_t> ids;
         for (const ListItemPtr& item : items) ids.insert(item->databaseId);
         ListItemVector kept;
@@ -265,8 +255,7 @@ void CApplication::RemoveItemsFromBookmarkFolder(const ListItemVector& items,
         if (!CDataBase::DeleteBookmarkContents(*database, std::vector<int64_t>(ids.begin(), ids.end()), folder->id,
                                                errors))
             throw errors;
-        if (!database->CommitTransaction(errors)) throw errors;
-        guard.active = false;
+        transaction.Commit();
         removed = true;
     });
     if (!removed) {
@@ -284,10 +273,8 @@ void CApplication::MoveItemsToBookmarkFolder(const ListItemVector& items, const 
     bool moved = false;
     RunContentCommand([&] {
         const std::shared_ptr<CDataBase> database = GetDataBase();
-        CTransactionGuard guard(*database);
         zel::CError errors;
-        if (!database->BeginTransaction(errors)) throw errors;
-        guard.active = true;
+        CCommandTransaction transaction(*database, errors);
         const CString now = zel::NowText();
         std::set<int64_t> ids;
         for (const ListItemPtr& item : items) ids.insert(item->databaseId);
@@ -304,8 +291,7 @@ void CApplication::MoveItemsToBookmarkFolder(const ListItemVector& items, const 
         if (!CDataBase::DeleteBookmarkContents(*database, std::vector<int64_t>(ids.begin(), ids.end()), source->id,
                                                errors))
             throw errors;
-        if (!database->CommitTransaction(errors)) throw errors;
-        guard.active = false;
+        transaction.Commit();
         moved = true;
     });
     if (!moved) {

@@ -3,6 +3,7 @@
 #include "Application.h"
 
 #include "BookmarkTable.h"
+#include "CommandTransaction.h"
 #include "ContentPaths.h"
 #include "ContentSnapshot.h"
 #include "ContentTable.h"
@@ -85,10 +86,8 @@ void CApplication::DeleteFolderToTrash(const std::shared_ptr<CContentNode>& node
     const bool selectedInContents = selected && selected->IsInSubtreeOf(root);
     RunContentCommand([&] {
         const std::shared_ptr<CDataBase> database = GetDataBase();
-        CTransactionGuard guard(*database);
         zel::CError errors;
-        if (!database->BeginTransaction(errors)) throw errors;
-        guard.active = true;
+        CCommandTransaction transaction(*database, errors);
         SQLiteStmtPtr update = CDataBase::PrepareContentUpdate(*database, errors);
         if (!update) throw errors;
         // Registered folders leave the library through their remove command only.
@@ -184,8 +183,7 @@ void CApplication::DeleteFolderToTrash(const std::shared_ptr<CContentNode>& node
             std::set<std::shared_ptr<CBookmarkNode>> changed;
             if (!gone.empty() && !RemoveBookmarkContents(changed, gone, GetBookmarkRoot(), *database, errors))
                 throw errors;
-            if (!database->CommitTransaction(errors)) throw errors;
-            guard.active = false;
+            transaction.Commit();
         });
         GetWaveformList()->RemoveFolder(path);
     });
@@ -198,10 +196,8 @@ void CApplication::DeleteFilesToTrash(const ListItemVector& items)
 {
     RunContentCommand([&] {
         const std::shared_ptr<CDataBase> database = GetDataBase();
-        CTransactionGuard guard(*database);
         zel::CError errors;
-        if (!database->BeginTransaction(errors)) throw errors;
-        guard.active = true;
+        CCommandTransaction transaction(*database, errors);
         SQLiteStmtPtr update = CDataBase::PrepareContentUpdate(*database, errors);
         if (!update) throw errors;
         if (GetPrompt().ShowBox(GetMainWindow(), texts[99][17], texts[99][2],
@@ -271,8 +267,7 @@ void CApplication::DeleteFilesToTrash(const ListItemVector& items)
             if (!SaveTrashCan(errors, false, *database, trashCan.GetEntries())) throw errors;
             std::set<std::shared_ptr<CBookmarkNode>> changed;
             if (!RemoveBookmarkContents(changed, gone, GetBookmarkRoot(), *database, errors)) throw errors;
-            if (!database->CommitTransaction(errors)) throw errors;
-            guard.active = false;
+            transaction.Commit();
         });
         GetWaveformList()->Remove(trashedPaths);
     });

@@ -2,6 +2,7 @@
 // folder, on disk, then carrying the new places into the library.
 #include "Application.h"
 
+#include "CommandTransaction.h"
 #include "ContentPaths.h"
 #include "ContentSnapshot.h"
 #include "ContentTable.h"
@@ -58,10 +59,8 @@ void CApplication::MoveContentFolder(const std::shared_ptr<CContentNode>& source
     const auto root = GetContentRoot();
     RunContentCommand([&] {
         const std::shared_ptr<CDataBase> database = GetDataBase();
-        CTransactionGuard guard(*database);
         zel::CError errors;
-        if (!database->BeginTransaction(errors)) throw errors;
-        guard.active = true;
+        CCommandTransaction transaction(*database, errors);
         SQLiteStmtPtr update = CDataBase::PrepareContentUpdate(*database, errors);
         if (!update) throw errors;
 
@@ -123,8 +122,7 @@ void CApplication::MoveContentFolder(const std::shared_ptr<CContentNode>& source
             }
             root->SortChildren();
             if (!SaveContentTree(errors, *database, root, 0)) throw errors;
-            if (!database->CommitTransaction(errors)) throw errors;
-            guard.active = false;
+            transaction.Commit();
         });
         GetWaveformList()->RemoveFolder(sourcePath);
 
@@ -138,10 +136,8 @@ void CApplication::MoveItemsToFolder(const std::shared_ptr<CContentNode>& target
 {
     RunContentCommand([&] {
         const std::shared_ptr<CDataBase> database = GetDataBase();
-        CTransactionGuard guard(*database);
         zel::CError errors;
-        if (!database->BeginTransaction(errors)) throw errors;
-        guard.active = true;
+        CCommandTransaction transaction(*database, errors);
         SQLiteStmtPtr update = CDataBase::PrepareContentUpdate(*database, errors);
         if (!update) throw errors;
         if (given.empty()) throw zel::CAbort();
@@ -192,8 +188,7 @@ void CApplication::MoveItemsToFolder(const std::shared_ptr<CContentNode>& target
                 if (!UpdateContentItem(errors, *database, items[i], *update)) throw errors;
             }
             m_folderItems = MakeFolderItemMap(all);
-            if (!database->CommitTransaction(errors)) throw errors;
-            guard.active = false;
+            transaction.Commit();
         });
         GetWaveformList()->Remove(movedPaths);
     });

@@ -3,6 +3,7 @@
 #include "Application.h"
 
 #include "BookmarkNode.h"
+#include "CommandTransaction.h"
 #include "ContentNode.h"
 #include "ContentRootNode.h"
 #include "ContentTable.h"
@@ -62,16 +63,13 @@ void CApplication::SetItemText(const ListItemPtr& item, int column, const CStrin
     bool committed = false;
     try {
         zel::CError errors;
-        CTransactionGuard guard(*m_dataBase);
-        if (!m_dataBase->BeginTransaction(errors)) throw errors;
-        guard.active = true;
+        CCommandTransaction transaction(*m_dataBase, errors);
         item->SetColumnText(zel::Trim(text), column);
         item->SetLastUpdate(zel::NowText());
         SQLiteStmtPtr update = CDataBase::PrepareContentUpdate(*m_dataBase, errors);
         if (!update) throw errors;
         if (!UpdateContentItem(errors, *m_dataBase, item, *update)) throw errors;
-        if (!m_dataBase->CommitTransaction(errors)) throw errors;
-        guard.active = false;
+        transaction.Commit();
         committed = true;
     } catch (...) {
         ShowException(GetMainWindow(), std::current_exception());

@@ -2,6 +2,7 @@
 // typed there are stored in the sounds' rows.
 #include "Application.h"
 
+#include "CommandTransaction.h"
 #include "ContentFilePropDialog.h"
 #include "ContentFilesPropDialog.h"
 #include "ContentFolderPropDialog.h"
@@ -49,10 +50,8 @@ void CApplication::StoreItemProperties(const ListItemVector& items, const CStrin
     bool stored = false;
     RunContentCommand([&] {
         const std::shared_ptr<CDataBase> database = GetDataBase();
-        CTransactionGuard guard(*database);
         zel::CError errors;
-        if (!database->BeginTransaction(errors)) throw errors;
-        guard.active = true;
+        CCommandTransaction transaction(*database, errors);
         SQLiteStmtPtr update = CDataBase::PrepareContentUpdate(*database, errors);
         if (!update) throw errors;
         const CString now = zel::NowText();
@@ -62,8 +61,7 @@ void CApplication::StoreItemProperties(const ListItemVector& items, const CStrin
             item->SetLastUpdate(now);
             if (!UpdateContentItem(errors, *database, item, *update)) throw errors;
         }
-        if (!database->CommitTransaction(errors)) throw errors;
-        guard.active = false;
+        transaction.Commit();
         stored = true;
     });
     if (stored) return;

@@ -2,6 +2,7 @@
 #include "Application.h"
 
 #include "BookmarkTable.h"
+#include "CommandTransaction.h"
 #include "ContentSnapshot.h"
 #include "ContentTreeDocument.h"
 #include "Editor.h"
@@ -17,10 +18,8 @@ void CApplication::RemoveSoundFolder(const std::shared_ptr<CContentTopNode>& nod
     bool completed = false;
     RunContentCommand([&] {
         const std::shared_ptr<CDataBase> database = GetDataBase();
-        CTransactionGuard guard(*database);
         zel::CError errors;
-        if (!database->BeginTransaction(errors)) throw errors;
-        guard.active = true;
+        CCommandTransaction transaction(*database, errors);
         if (GetPrompt().ShowBox(GetMainWindow(), zel::FormatString(texts[99][15], node->GetName()), texts[99][2],
                                 MB_ICONQUESTION | MB_YESNO) != IDYES)
             throw zel::CAbort();
@@ -48,8 +47,7 @@ void CApplication::RemoveSoundFolder(const std::shared_ptr<CContentTopNode>& nod
         if (!removed.empty() && !RemoveBookmarkContents(changed, removed, GetBookmarkRoot(), *database, errors))
             throw errors;
         if (!SaveContentTree(errors, *database, root, 0)) throw errors;
-        if (!database->CommitTransaction(errors)) throw errors;
-        guard.active = false;
+        transaction.Commit();
         completed = true;
         m_folderItems = newMap;
     });

@@ -2,6 +2,7 @@
 // name into the tree, the items, the database and the waveform cache.
 #include "Application.h"
 
+#include "CommandTransaction.h"
 #include "ContentPaths.h"
 #include "ContentSnapshot.h"
 #include "ContentTable.h"
@@ -48,10 +49,8 @@ void CApplication::RenameContentFolder(const std::shared_ptr<CContentNode>& node
     const auto root = GetContentRoot();
     RunContentCommand([&] {
         const std::shared_ptr<CDataBase> database = GetDataBase();
-        CTransactionGuard guard(*database);
         zel::CError errors;
-        if (!database->BeginTransaction(errors)) throw errors;
-        guard.active = true;
+        CCommandTransaction transaction(*database, errors);
         const CString oldPath = zel::RemovePathDelimiter(node->GetPath());
         const CString newPath = NewPathFor(oldPath, typed);
         if (!::PathIsDirectoryW(newPath)) {
@@ -93,8 +92,7 @@ void CApplication::RenameContentFolder(const std::shared_ptr<CContentNode>& node
             }
             root->SortChildren();
             if (!SaveContentTree(errors, *database, root, 0)) throw errors;
-            if (!database->CommitTransaction(errors)) throw errors;
-            guard.active = false;
+            transaction.Commit();
         });
         GetWaveformList()->RenameFolder(oldPath, newPath);
     });
@@ -105,10 +103,8 @@ void CApplication::RenameFile(const ListItemPtr& item, const CString& typed)
 {
     RunContentCommand([&] {
         const std::shared_ptr<CDataBase> database = GetDataBase();
-        CTransactionGuard guard(*database);
         zel::CError errors;
-        if (!database->BeginTransaction(errors)) throw errors;
-        guard.active = true;
+        CCommandTransaction transaction(*database, errors);
         const CString oldPath = item->GetPath();
         // A sound in the trash has a path relative to the trash folder.
         if (::PathIsRelativeW(oldPath)) throw zel::CAbort();
@@ -125,8 +121,7 @@ void CApplication::RenameFile(const ListItemPtr& item, const CString& typed)
             SQLiteStmtPtr update = CDataBase::PrepareContentUpdate(*database, errors);
             if (!update) throw errors;
             if (!UpdateContentItem(errors, *database, item, *update)) throw errors;
-            if (!database->CommitTransaction(errors)) throw errors;
-            guard.active = false;
+            transaction.Commit();
         });
         GetWaveformList()->Rename(oldPath, newPath);
     });

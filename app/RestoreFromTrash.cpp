@@ -3,6 +3,7 @@
 #include "Application.h"
 
 #include "BookmarkTable.h"
+#include "CommandTransaction.h"
 #include "ContentPaths.h"
 #include "ContentRootNode.h"
 #include "ContentSnapshot.h"
@@ -64,10 +65,8 @@ void CApplication::RestoreFromTrashCan(const ListItemVector& items)
     bool committed = false;
     RunContentCommand([&] {
         const std::shared_ptr<CDataBase> database = GetDataBase();
-        CTransactionGuard guard(*database);
         zel::CError errors;
-        if (!database->BeginTransaction(errors)) throw errors;
-        guard.active = true;
+        CCommandTransaction transaction(*database, errors);
         SQLiteStmtPtr update = CDataBase::PrepareContentUpdate(*database, errors);
         if (!update) throw errors;
         CTrashCan& trashCan = *GetTrashCan();
@@ -170,8 +169,7 @@ void CApplication::RestoreFromTrashCan(const ListItemVector& items)
             for (const auto& destination : destinations)
                 if (destination.first->isFolder && ::PathIsDirectoryW(destination.second))
                     restoredFolders.insert(destination.second);
-            if (!database->CommitTransaction(errors)) throw errors;
-            guard.active = false;
+            transaction.Commit();
         });
         committed = true;
     });

@@ -19,6 +19,7 @@
 #include "TrashCan.h"
 #include "TrashExclusion.h"
 #include "WaveformList.h"
+#include "CommandTransaction.h"
 
 #include <shlwapi.h>
 
@@ -95,10 +96,8 @@ void CApplication::UpdateDatabase(const std::vector<std::shared_ptr<CContentTopN
     bool completed = false;
     RunContentCommand([&] {
         const std::shared_ptr<CDataBase> database = GetDataBase();
-        CTransactionGuard guard(*database);
         zel::CError errors;
-        if (!database->BeginTransaction(errors)) throw errors;
-        guard.active = true;
+        CCommandTransaction transaction(*database, errors);
         const CString stamp = zel::NowText();
 
         ListItemMap scannedItems;
@@ -182,8 +181,7 @@ void CApplication::UpdateDatabase(const std::vector<std::shared_ptr<CContentTopN
         }
         root->SortChildren();
         if (!SaveContentTree(errors, *database, root, 0)) throw errors;
-        if (!database->CommitTransaction(errors)) throw errors;
-        guard.active = false;
+        transaction.Commit();
         completed = true;
         m_folderItems = newMap;
     });

@@ -179,9 +179,10 @@ void CApplication::UpdatePlaybackView()
     m_player->GetLevels(m_levels[0], m_levels[1]);
     if (m_levels[0] != oldLeft || m_levels[1] != oldRight) {
         std::shared_ptr<CTopView> top = m_editor->GetTopView();
+        // Only the meters changed: they are redrawn into the back buffer, which is
+        // then shown again as it stands (the rest of the strip is not repainted).
         top->DrawLevelMeters();
         if (top->IsWindow()) {
-            top->Paint();
             ::RedrawWindow(top->m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
         } else {
             top->Invalidate();

@@ -91,7 +91,8 @@ wine_env_up_for_script() {
   exec {KORVID_RUN_LOCK}> "$KORVID_BUILD/wine/run.lock"
   flock "$KORVID_RUN_LOCK"
   KORVID_OWN_WINE=1
-  wine_env_up
+  # What this starts may outlive a killed script: it must not hold the lock.
+  wine_env_up {KORVID_RUN_LOCK}>&-
 }
 
 wine_env_down() {

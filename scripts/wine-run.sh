@@ -19,7 +19,9 @@ if [[ -z "${KORVID_WINE_UP:-}" ]]; then
   mkdir -p "$KORVID_BUILD/wine"
   exec {run_lock}> "$KORVID_BUILD/wine/run.lock"
   flock "$run_lock"
-  wine_env_up
+  # The display, server and services outlive a killed run: they must not
+  # inherit the lock, or every later run would wait for them.
+  wine_env_up {run_lock}>&-
   trap wine_env_down EXIT
 fi
 # Tests that format local times expect a fixed zone.

@@ -281,6 +281,13 @@ public:
     void ShowSearchHelp();
     void ShowPlayerSettings();
 
+    // ---- Bookmarking, view settings and about (commands area) ----
+    // The chooser picks the folder the sounds join; trashed sounds are left out.
+    void BookmarkItems(const ListItemVector& items);
+    // page: the dialog's first page, 0 general, 1 columns, 2 extensions.
+    void ShowViewSettings(int page);
+    void ShowAbout();
+
 private:
     // The start-up block of Run; throws on a failure that ends the program.
     void StartUp(int showCommand);

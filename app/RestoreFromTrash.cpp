@@ -48,11 +48,14 @@ void CApplication::EmptyTrashCan()
             throw zel::CAbort();
         // Everything below this folder is deleted for good: it must be the trash folder.
         if (!IsTrashFolderPath(trashFolder)) throw zel::CException(L"Not a trash folder: " + trashFolder);
-        DeleteFolderContents(GetMainWindow(), trashFolder);
+        zel::CError failures;
+        DeleteFolderContents(trashFolder, failures);
         CMessagePanel panel(texts[6][1]);
         panel.Show(GetMainWindow());
+        // What could not be deleted stays in the trash can, and is reported.
         zel::CError errors;
         if (!trashCan.Update(errors, true, *GetDataBase())) throw errors;
+        if (!failures.GetText().IsEmpty()) throw failures;
     });
     if (GetSelectedNode() == GetTrashCanRoot()) SelectNode(GetTrashCanRoot());
     GetEditor()->GetTopView()->Invalidate();

@@ -2,13 +2,15 @@
 
 #include "Error.h"
 #include "Files.h"
+#include "FolderListing.h"
 #include "Path.h"
 #include "Text.h"
 #include "TextTable.h"
 #include "TrashCan.h"
 
-#include <shellapi.h>
 #include <shlwapi.h>
+
+#include <vector>
 
 CString FreeTrashName(const CTrashCan& trashCan, const CString& name, bool isFolder)
 {
@@ -42,16 +44,37 @@ bool IsTrashFolderPath(const CString& folder)
            zel::ExtractFilePath(trimmed).GetLength() > 0;
 }
 
-void DeleteFolderContents(HWND owner, const CString& folder)
+// Wine's shell deletes a folder's files one by one at a cost that grows with
+// the folder (about a minute for 10 000 sounds in one trashed folder), so the
+// contents are deleted here, deepest first, with the plain file calls.
+void DeleteFolderContents(const CString& folder, zel::CError& errors)
 {
-    // The shell's list form: one entry ended by a zero, the list by a second one.
-    std::wstring from = zel::Combine(zel::RemovePathDelimiter(folder), L"*.*").GetString();
-    from += L'\0';
-    from += L'\0';
-    SHFILEOPSTRUCTW operation = {};
-    operation.hwnd = owner;
-    operation.wFunc = FO_DELETE;
-    operation.pFrom = from.c_str();
-    operation.fFlags = FOF_NOCONFIRMATION;
-    ::SHFileOperationW(&operation);
+    struct CEntry {
+        CString path;
+        DWORD attributes;
+        bool subFolder;
+    };
+    // Listed whole before anything goes: deleting while listing may skip entries.
+    std::vector<CEntry> entries;
+    CFolderListing listing(folder);
+    while (listing.Next()) {
+        const CString name = listing.Name();
+        if (name == L"." || name == L"..") continue;
+        entries.push_back({zel::Combine(folder, name), listing.Entry().dwFileAttributes, listing.IsSubFolder()});
+    }
+    if (listing.Error() != NO_ERROR) errors.AddTail(folder + L"\n" + zel::SysErrorMessage(listing.Error()));
+    for (const CEntry& entry : entries) {
+        // Read-only entries go as well, as they would with the shell's delete.
+        if (entry.attributes & FILE_ATTRIBUTE_READONLY)
+            ::SetFileAttributesW(entry.path, entry.attributes & ~FILE_ATTRIBUTE_READONLY);
+        // A link to a folder elsewhere is removed itself, never what it leads to.
+        if (entry.subFolder) DeleteFolderContents(entry.path, errors);
+        const bool deleted = (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) ? ::RemoveDirectoryW(entry.path)
+                                                                           : ::DeleteFileW(entry.path);
+        if (!deleted) {
+            const DWORD error = ::GetLastError();
+            // A folder whose contents failed is already reported by them.
+            if (error != ERROR_DIR_NOT_EMPTY) errors.AddTail(entry.path + L"\n" + zel::SysErrorMessage(error));
+        }
+    }
 }

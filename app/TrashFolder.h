@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CString.h"
+#include "Error.h"
 
 #include <windows.h>
 
@@ -22,6 +23,6 @@ void MakeTrashFolder(const CString& folder);
 // an absolute path whose last component is "Trashes".
 bool IsTrashFolderPath(const CString& folder);
 
-// Deletes everything inside folder for good (not into the recycle bin),
-// through the shell, which shows its own progress and failures.
-void DeleteFolderContents(HWND owner, const CString& folder);
+// Deletes everything inside folder for good (not into the recycle bin);
+// each entry that could not be deleted adds its path and the reason.
+void DeleteFolderContents(const CString& folder, zel::CError& errors);

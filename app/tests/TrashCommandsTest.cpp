@@ -264,6 +264,28 @@ TEST_F(TrashCommands, EmptyingDeletesEverythingAndTheirRows)
     EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
 }
 
+TEST_F(TrashCommands, EmptyingReportsWhatItCouldNotDeleteAndKeepsIt)
+{
+    Answer({L"yes", L"yes", L"yes"});
+    app->DeleteFolderToTrash(Node(L"Lib\\Drums"));
+    app->DeleteFilesToTrash({Item(L"Lib\\loop.wav")});
+    // Held open without delete sharing, the file cannot go.
+    HANDLE held = ::CreateFileW(disk / L"Trashes\\Drums\\Snares\\snare.wav", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    app->EmptyTrashCan();
+    ::CloseHandle(held);
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_NE(-1, boxes.texts[0].Find(L"snare.wav")) << boxes.texts[0];
+    EXPECT_FALSE(zel::FileExists(disk / L"Trashes\\loop.wav"));
+    EXPECT_FALSE(zel::FileExists(disk / L"Trashes\\Drums\\kick.wav"));
+    EXPECT_TRUE(zel::FileExists(disk / L"Trashes\\Drums\\Snares\\snare.wav"));
+    // The entry that holds it stays in the trash can, with the sound's row.
+    EXPECT_EQ(1u, Trash().GetEntries().size());
+    EXPECT_TRUE(HasPath(L"Drums\\Snares\\snare.wav"));
+    EXPECT_FALSE(HasPath(L"loop.wav"));
+}
+
 TEST_F(TrashCommands, TrashedSoundsLeaveTheirBookmarkFolders)
 {
     auto folder = std::make_shared<CBookmarkNode>(1);

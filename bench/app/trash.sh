@@ -18,4 +18,7 @@ trap cleanup EXIT
 winpath() { local p="Z:$1"; echo "${p//\//\\}"; }
 
 wine_env_up
-"$WINE" "$bench" "$(winpath "$work")" | tr -d '\r'
+# Inside Wine's own desktop, as on a desktop with a window manager: on the
+# bare test display Wine waits 2 s for a window manager at every hide of a
+# top-level window (the message panel, the mover dialog), which no user sees.
+"$WINE" explorer /desktop=trash-bench,1024x768 "$bench" "$(winpath "$work")" | tr -d '\r'

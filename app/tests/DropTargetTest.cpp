@@ -264,7 +264,7 @@ TEST_F(DropTarget, DecisionsWhileDragging)
         if (c.drag == MIXED) paths.push_back(disk / L"Extra");
         FakeFiles data(paths, c.drag != NO_FILE_LIST);
         ShowSource(c.source, c.source == FROM_TRASH ? nullptr : kick);
-        // Entering elsewhere first: the highlights must follow the pointer.
+        // Entering over the list, which takes nothing; the highlights follow the pointer.
         DWORD effect = c.offered;
         Enter(&data, c.drag == LIST, AT_LIST, effect);
         EXPECT_EQ(c.effect, Over(c.spot, c.offered)) << i;
@@ -276,7 +276,12 @@ TEST_F(DropTarget, DecisionsWhileDragging)
         if (c.drag == FOLDERS_AND_UNUSABLE) {
             EXPECT_EQ(folders, Editor().GetDroppedPaths()) << i;
         }
+        EXPECT_EQ(DWORD(DROPEFFECT_NONE), Over(AT_LIST)) << i;
+        EXPECT_EQ(nullptr, Tree().GetDropHighlight()) << i;
+        EXPECT_EQ(nullptr, Bar().GetDropHighlight()) << i;
+        Over(c.spot, c.offered);
         EXPECT_EQ(S_OK, Editor().DragLeave());
+        EXPECT_EQ(0, List().m_dropEffect) << i;
         EXPECT_EQ(nullptr, Tree().GetDropHighlight()) << i;
         EXPECT_EQ(nullptr, Bar().GetDropHighlight()) << i;
         EXPECT_EQ(1u, data.References()) << i;

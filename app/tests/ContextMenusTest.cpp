@@ -108,9 +108,14 @@ protected:
     const POINT at = {30, 40};
 };
 
-TEST_F(ContextMenus, EachMenuOffersOnlyTheItemsThatApply)
+// The built menus alone: no application needed.
+TEST(ContextMenuItems, EachMenuOffersOnlyTheItemsThatApply)
 {
-    auto root = app->GetBookmarkRoot();
+    texts.Load(CTextTable::LANGUAGE_ENGLISH);
+    auto root = std::make_shared<CBookmarkRootNode>();
+    auto plain = std::make_shared<CBookmarkNode>(1);
+    auto iconic = std::make_shared<CBookmarkNode>(2);
+    iconic->SetIconFile(L"C:\\folder.ico");
     const struct {
         const char* name;
         CContextMenu menu;

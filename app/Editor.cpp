@@ -79,6 +79,7 @@ CEditor::CEditor(CApplication& application)
     BindViewEvents();
     BindFolderButtons();
     BindCommandButtons();
+    BindMenuEvents();
 }
 
 CEditor::~CEditor()

@@ -23,6 +23,7 @@
 #include <vector>
 
 class CApplication;
+class CBookmarkNode;
 
 // Where Layout puts each view, in the main window's client coordinates.
 struct CEditorLayout {
@@ -143,6 +144,8 @@ public:
     // bookmark folder; elsewhere, or without a selection, nothing.
     void OnDeleteFilesClick();
     void OnColumnsClick();
+    // A new folder in parent, selected, with its name open for typing.
+    void NewBookmarkFolderToName(const std::shared_ptr<CBookmarkNode>& parent);
 
     // ---- Context menus, folder drops and bar items (context-menu area) ----
     // Binds the views' context-menu events, the tree's drop and the bookmark

@@ -298,6 +298,17 @@ TEST_F(ContextMenus, ChosenCommandsActOnWhatTheMenuWasOpenedFor)
     app->GetEditor()->GetBookmarkBar()->OnContextMenu(iconic, at);
     EXPECT_TRUE(iconic->GetIconFile().IsEmpty());
 
+    // Bookmark: the chooser picks the folder the selected sounds join.
+    const ListItemPtr d = Item(L"Lib\\d.wav");
+    ListItemVector members = plain->members;
+    members.push_back(d);
+    Answer({L"Plain"});
+    SelectItems(Top(0), {d});
+    choice = ID_MENU_BOOKMARK;
+    app->ShowItemMenu(at, d);
+    EXPECT_EQ(std::vector<CString>{L"bookmark folder: Plain"}, prompt->GetRecord());
+    EXPECT_EQ(members, plain->members);
+
     // Restore from the trash can's list: the entries selected at that moment.
     Answer({L"yes"});
     const ListItemPtr b = Item(L"Lib\\b.wav");

@@ -3,6 +3,7 @@
 #include "ComInitializer.h"
 #include "ComPtr.h"
 #include "CriticalSection.h"
+#include "DshowFilterChoice.h"
 #include "DshowPin.h"
 #include "PcmFifo.h"
 #include "SampleGrabber.h"
@@ -54,13 +55,14 @@ CHandleOwner NewEvent(const CString& path)
 }
 
 // Connects the free output pin of one filter to the free input pin of the
-// next; DirectShow inserts the decoders in between.
-void Connect(IGraphBuilder* graph, IBaseFilter* from, IBaseFilter* to, const char* step)
+// next; DirectShow inserts the decoders in between. From a file source
+// (path given) through the filter remembered for its kind of file.
+void Connect(IGraphBuilder* graph, IBaseFilter* from, IBaseFilter* to, const char* step, const CString* path = nullptr)
 {
     CComPtr<IPin> out = GetPin(from, PINDIR_OUTPUT);
     CComPtr<IPin> in = GetPin(to, PINDIR_INPUT);
     if (!out || !in) throw std::runtime_error(std::string(step) + " failed (no free pin)");
-    Check(graph->Connect(out, in), step);
+    Check(path ? CDshowFilterChoice::Shared().Connect(graph, out, in, *path) : graph->Connect(out, in), step);
 }
 
 // Events after which the graph delivers nothing more.
@@ -203,7 +205,7 @@ private:
         Check(grabber->SetCallback(this, 0), "setting the sample callback");
         Check(grabber->SetOneShot(FALSE), "setting the sample grabber's mode");
         Check(grabber->SetBufferSamples(FALSE), "setting the sample grabber's mode");
-        Connect(graph, source, grabberFilter, "decoding the file to PCM");
+        Connect(graph, source, grabberFilter, "decoding the file to PCM", &path_);
 
         CComPtr<IBaseFilter> renderer;
         Check(renderer.CoCreateInstance(CLSID_NullRenderer, nullptr, CLSCTX_INPROC_SERVER),

@@ -43,7 +43,10 @@ bool CPlayer::Initialize(HWND window, zel::CError& error)
                 return RenderCallback(channels, channelCount, frames, state);
             });
             output_ = std::move(output);
-            if (output_->Start()) return true;
+            if (output_->Start()) {
+                if (services_.prepareDecoding) services_.prepareDecoding();
+                return true;
+            }
             ReleaseOutput();
         }
     } catch (const std::exception&) {

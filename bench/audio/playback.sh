@@ -112,4 +112,4 @@ print('%s: median Play to sound %.1f ms, %+.1f ms over the floor (goal: within 3
     "$(cat "$work/median-cold-$format" 2> /dev/null || echo nan)" "$floor"
 done
 grep '^render callback per tick' "$work/playlist.txt" || true
-sed -n 's/^\(underruns.*\)$/\1 (goal: 0)/p' "$work/playlist.txt"
+sed -n 's/^\(underruns.*\)$/\1 (goal: 0)/p; s/^\(gaps.*\)$/\1 (goal: 0)/p' "$work/playlist.txt"

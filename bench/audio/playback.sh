@@ -4,10 +4,10 @@
 # median and worst of 20): auditioning the items of a play list one after the
 # other (each opened ahead while the one before played) and, for comparison,
 # a file played outside any list (opened on Play); the render callback's time
-# per tick (median, 99th percentile, worst) and the underruns over a play
-# list of 50 short mixed-format files with interval 0. One recording spans
-# every measure, so that all share one placing of the sink's clock on the
-# wall clock; a summary puts each figure beside its goal.
+# per tick (median, 99th percentile, worst), the underruns and the gaps in
+# the sound over a play list of 50 short mixed-format files with interval 0.
+# One recording spans every measure, so that all share one placing of the
+# sink's clock on the wall clock; a summary puts each figure beside its goal.
 # Usage: bench/audio/playback.sh (after scripts/build.sh win64)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"

@@ -17,8 +17,12 @@
 #include "TreeView.h"
 #include "ViewServices.h"
 
+#include <ole2.h>
+
+#include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CApplication;
 
@@ -42,7 +46,8 @@ struct CLayoutInput {
 };
 CEditorLayout ComputeLayout(const CLayoutInput& input);
 
-class CEditor {
+// The drop target of the whole main window (drop area below).
+class CEditor : public IDropTarget {
 public:
     // Pane bits: the html view covers the list; the banner may be shown.
     static constexpr int PANE_HTML = 1;
@@ -129,6 +134,51 @@ public:
     void OnNewFolderClick();
     void OnDeleteFolderClick();
 
+    // ---- Property, bookmark, delete and columns buttons (commands area) ----
+    // Binds those bottom view buttons; run once by the constructor.
+    void BindCommandButtons();
+    void OnFolderPropertyClick();
+    // The selected sounds into the bookmark chooser; nothing without a selection.
+    void OnBookmarkClick();
+    void OnFilePropertyClick();
+    // The selected sounds into the trash from a content folder, out of a
+    // bookmark folder; elsewhere, or without a selection, nothing.
+    void OnDeleteFilesClick();
+    void OnColumnsClick();
+
+    // ---- Context menus, folder drops and bar items (context-menu area) ----
+    // Binds the views' context-menu events, the tree's drop and the bookmark
+    // bar's click and move; run once by the constructor.
+    void BindMenuEvents();
+    // Where a folder dragged in the tree would land (point in the tree's
+    // client coordinates): a folder of the same kind, the bookmark bar, or nowhere.
+    struct CFolderDrop {
+        TreeNodePtr target;
+        bool onBar = false;
+    };
+    CFolderDrop FindFolderDrop(const TreeNodePtr& dragged, POINT point) const;
+    void OnTreeDrop(const TreeNodePtr& dragged, POINT point);
+    void OnListContextMenu(const ListItemPtr& item, POINT point);
+    void OnBookmarkBarContextMenu(const BookmarkNodePtr& folder, POINT point);
+    void OnBookmarkBarItemClick(const BookmarkNodePtr& folder);
+
+    // ---- Drop target (drop area) ----
+    // Registered for the main window by Create, revoked by Destroy. Not
+    // reference counted: the application's shared pointer owns the editor.
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP DragEnter(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) override;
+    STDMETHODIMP DragOver(DWORD keyState, POINTL point, DWORD* effect) override;
+    STDMETHODIMP DragLeave() override;
+    // Always answers no effect, so the drag's source changes nothing itself.
+    STDMETHODIMP Drop(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) override;
+    // The oldest drop's work; the hidden window runs it once OLE's drag loop
+    // has returned, since the commands may show modal dialogs.
+    void RunDropWork();
+    // The usable paths of the last drag from another program, in its order.
+    const std::vector<CString>& GetDroppedPaths() const { return m_droppedPaths; }
+
     // ---- Banner and store pages (html area) ----
     std::shared_ptr<CBannerView> GetBannerView() const { return m_bannerView; }
     // Empty before Create, after Destroy and while the browser is missing.
@@ -172,4 +222,20 @@ private:
     void RestoreListSelection(const TreeNodePtr& node);
     bool m_slimLayout = false;
     bool m_oleInitialized = false;
+
+    // ---- Drop target (drop area) ----
+    // Reads the paths of a drag from another program and what they hold.
+    void CollectDroppedPaths(IDataObject* data);
+    // The effect for the point (screen), with the drop highlights shown.
+    DWORD DecideDrop(POINT point, DWORD offered);
+    // Queues the command the drop at point (screen) starts.
+    void StartDropWork(POINT point, DWORD offered);
+    void PostDropWork(std::function<void()> work);
+    // The kept data object released, the highlights and the list's cursor reset.
+    void EndDrag();
+    IDataObject* m_dragData = nullptr;
+    std::vector<CString> m_droppedPaths;
+    bool m_dragHasFolders = false;
+    bool m_dragHasSounds = false;
+    std::deque<std::function<void()>> m_dropWork;
 };

@@ -28,6 +28,9 @@ enum CTestQuestion : WPARAM {
     QUERY_SEARCH_BOX = 6,
     QUERY_LIST_WINDOW = 7,
     QUERY_TREE_WINDOW = 8,
+    // Text: the items of the shown context menu, one line each, "ID<tab>text"
+    // with "<tab>grey" when greyed, "-" for a rule; empty when none is shown.
+    QUERY_POPUP_MENU = 20,
 };
 
 // The answer, or 0 when test questions are not answered in this run.

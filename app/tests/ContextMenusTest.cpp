@@ -349,8 +349,18 @@ TEST_F(ContextMenus, FoldersDroppedInTheTreeOrOnTheBarMove)
     ::GetWindowRect(*app->GetEditor()->GetBookmarkBar(), &bar);
     POINT onBar = {bar.left + 5, bar.top + 5};
     ::ScreenToClient(*tree, &onBar);
+    // Over the bar: its own cursor for a folder not on it, no entry for one already there.
+    const HCURSOR barCursor = ::LoadCursorW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(104));
+    ASSERT_TRUE(barCursor);
+    tree->OnDragOver(plain, onBar);
+    EXPECT_EQ(barCursor, ::GetCursor());
+    tree->OnDragOver(iconic, onBar);
+    EXPECT_EQ(::LoadCursorW(nullptr, IDC_NO), ::GetCursor());
+    tree->OnDrop(iconic, onBar);
+    EXPECT_EQ(1, iconic->barItemIndex);
     tree->OnDrop(plain, onBar);
     EXPECT_EQ(2, plain->barItemIndex);
+    EXPECT_EQ(1, iconic->barItemIndex);
     EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
 }
 

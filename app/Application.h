@@ -282,6 +282,13 @@ public:
     void ShowSearchHelp();
     void ShowPlayerSettings();
 
+    // ---- Bookmarking, view settings and about (commands area) ----
+    // The chooser picks the folder the sounds join; trashed sounds are left out.
+    void BookmarkItems(const ListItemVector& items);
+    // page: the dialog's first page, 0 general, 1 columns, 2 extensions.
+    void ShowViewSettings(int page);
+    void ShowAbout();
+
     // ---- Context menus (context-menu area) ----
     // Each shows its menu at the screen point and carries out the chosen
     // command on what the menu was opened for; failures are the commands'.

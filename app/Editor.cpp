@@ -78,6 +78,7 @@ CEditor::CEditor(CApplication& application)
     m_oleInitialized = SUCCEEDED(::OleInitialize(nullptr));
     BindViewEvents();
     BindFolderButtons();
+    BindCommandButtons();
     BindMenuEvents();
 }
 

@@ -298,6 +298,15 @@ TEST_F(ContextMenus, ChosenCommandsActOnWhatTheMenuWasOpenedFor)
     app->GetEditor()->GetBookmarkBar()->OnContextMenu(iconic, at);
     EXPECT_TRUE(iconic->GetIconFile().IsEmpty());
 
+    // Bookmark from the search results: the chosen folder receives the selection.
+    const ListItemPtr a = Item(L"Lib\\a.wav");
+    Answer({L"Iconic"});
+    choice = ID_MENU_BOOKMARK;
+    app->Search(L"a.wav");
+    SelectItems(nullptr, {a});
+    app->ShowItemMenu(at, a);
+    EXPECT_EQ(ListItemVector{a}, iconic->members);
+
     // Restore from the trash can's list: the entries selected at that moment.
     Answer({L"yes"});
     const ListItemPtr b = Item(L"Lib\\b.wav");

@@ -161,6 +161,8 @@ public:
     void OnListContextMenu(const ListItemPtr& item, POINT point);
     void OnBookmarkBarContextMenu(const BookmarkNodePtr& folder, POINT point);
     void OnBookmarkBarItemClick(const BookmarkNodePtr& folder);
+    // A new bookmark folder in parent, selected, its name open for typing.
+    void NewBookmarkFolderToName(const std::shared_ptr<CBookmarkNode>& parent);
 
     // ---- Drop target (drop area) ----
     // Registered for the main window by Create, revoked by Destroy. Not

@@ -25,10 +25,7 @@ void CEditor::OnNewFolderClick()
     if (const auto folder = std::dynamic_pointer_cast<CContentNode>(node)) {
         m_application.CreateFolder(folder);
     } else if (const auto parent = std::dynamic_pointer_cast<CBookmarkNode>(node)) {
-        if (const auto folder = m_application.NewBookmarkFolder(parent)) {
-            m_application.SelectNode(folder);
-            m_treeView->BeginRename(folder);
-        }
+        NewBookmarkFolderToName(parent);
     }
 }
 

@@ -96,7 +96,8 @@ CString PopupMenuItems()
         wchar_t text[256] = {};
         ::GetMenuStringW(menu, position, text, 256, MF_BYPOSITION);
         CString line;
-        line.Format(L"%u\t%ls%ls\n", ::GetMenuItemID(menu, position), text, (state & MF_GRAYED) ? L"\tgrey" : L"");
+        line.Format(L"%u\t%ls%ls%ls\n", ::GetMenuItemID(menu, position), text, (state & MF_GRAYED) ? L"\tgrey" : L"",
+                    (state & MF_HILITE) ? L"\thilite" : L"");
         lines += line;
     }
     return lines;

@@ -147,9 +147,7 @@ void CApplication::ShowSubFolderMenu(POINT point, const std::shared_ptr<CContent
 void CApplication::ShowBookmarkFolderMenu(POINT point, const std::shared_ptr<CBookmarkNode>& folder)
 {
     switch (TrackContextMenu(BuildBookmarkFolderMenu(*folder), point)) {
-    case ID_MENU_NEW_FOLDER:
-        m_editor->NewBookmarkFolderToName(folder);
-        break;
+    case ID_MENU_NEW_FOLDER: m_editor->NewBookmarkFolderToName(folder); break;
     case ID_MENU_DELETE:
         if (!std::dynamic_pointer_cast<CBookmarkRootNode>(folder)) DeleteBookmarkFolder(folder);
         break;
@@ -189,8 +187,8 @@ void CApplication::ShowItemMenu(POINT point, const ListItemPtr& item)
     switch (TrackContextMenu(BuildItemMenu(ItemMenuKindOf(selected)), point)) {
     case ID_MENU_PLAY: Play(); break;
     case ID_MENU_STOP: Stop(); break;
-    case ID_MENU_BOOKMARK: BookmarkItems(items); break;
     case ID_MENU_DELETE: DeleteFilesToTrash(items); break;
+    case ID_MENU_BOOKMARK: BookmarkItems(items); break;
     case ID_MENU_REMOVE_FROM_BOOKMARK:
         if (auto folder = std::dynamic_pointer_cast<CBookmarkNode>(selected))
             RemoveItemsFromBookmarkFolder(items, folder);

@@ -4,10 +4,12 @@
 // a language change and keeps the list's column sets.
 #pragma once
 
+#include "BannerView.h"
 #include "BaseView.h"
 #include "BookmarkBar.h"
 #include "BottomView.h"
 #include "ColumnSets.h"
+#include "HtmlView.h"
 #include "ListHeaderView.h"
 #include "ListView.h"
 #include "TopView.h"
@@ -23,7 +25,6 @@
 #include <vector>
 
 class CApplication;
-class CBookmarkNode;
 
 // Where Layout puts each view, in the main window's client coordinates.
 struct CEditorLayout {
@@ -144,8 +145,6 @@ public:
     // bookmark folder; elsewhere, or without a selection, nothing.
     void OnDeleteFilesClick();
     void OnColumnsClick();
-    // A new folder in parent, selected, with its name open for typing.
-    void NewBookmarkFolderToName(const std::shared_ptr<CBookmarkNode>& parent);
 
     // ---- Context menus, folder drops and bar items (context-menu area) ----
     // Binds the views' context-menu events, the tree's drop and the bookmark
@@ -162,6 +161,8 @@ public:
     void OnListContextMenu(const ListItemPtr& item, POINT point);
     void OnBookmarkBarContextMenu(const BookmarkNodePtr& folder, POINT point);
     void OnBookmarkBarItemClick(const BookmarkNodePtr& folder);
+    // A new bookmark folder in parent, selected, its name open for typing.
+    void NewBookmarkFolderToName(const std::shared_ptr<CBookmarkNode>& parent);
 
     // ---- Drop target (drop area) ----
     // Registered for the main window by Create, revoked by Destroy. Not
@@ -179,6 +180,31 @@ public:
     void RunDropWork();
     // The usable paths of the last drag from another program, in its order.
     const std::vector<CString>& GetDroppedPaths() const { return m_droppedPaths; }
+
+    // ---- Banner and store pages (html area) ----
+    std::shared_ptr<CBannerView> GetBannerView() const { return m_bannerView; }
+    // Empty before Create, after Destroy and while the browser is missing.
+    std::shared_ptr<CHtmlView> GetHtmlView() const { return m_htmlView; }
+    CComPtr<IWebBrowser2> GetWebBrowser() const { return m_webBrowser; }
+    // Binds the banner's events; run once by the constructor.
+    void BindBannerEvents();
+    void OnBannersLoaded();
+    void OnBannerChanged();
+    void OnBannerClick();
+    void OnBannerClose();
+    // The control the html view hosts; tests name one that cannot be made.
+    CString m_browserControl = CHtmlView::BROWSER_CONTROL;
+
+private:
+    // The hidden html view under the base view and its browser, which then
+    // opens the store's pages; false when either cannot be had.
+    bool CreateHtmlView(HWND base);
+    void DestroyHtmlView();
+    // The store's root or one of its links: the banner may be shown with it.
+    bool IsStoreNode(const TreeNodePtr& node) const;
+    std::shared_ptr<CBannerView> m_bannerView = std::make_shared<CBannerView>();
+    std::shared_ptr<CHtmlView> m_htmlView;
+    CComPtr<IWebBrowser2> m_webBrowser;
 
 private:
     CApplication& m_application;

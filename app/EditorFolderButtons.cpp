@@ -29,15 +29,6 @@ void CEditor::OnNewFolderClick()
     }
 }
 
-void CEditor::NewBookmarkFolderToName(const std::shared_ptr<CBookmarkNode>& parent)
-{
-    // The user types the new folder's name at once.
-    if (const auto folder = m_application.NewBookmarkFolder(parent)) {
-        m_application.SelectNode(folder);
-        m_treeView->BeginRename(folder);
-    }
-}
-
 void CEditor::OnDeleteFolderClick()
 {
     const TreeNodePtr node = m_application.GetSelectedNode();

@@ -76,3 +76,11 @@ void CEditor::OnBookmarkBarItemClick(const BookmarkNodePtr& folder)
     if (m_topView->m_currentTab == TAB_CONTENTS) m_contentsMemory = m_treeView->GetSelectedNode();
     m_application.SelectNode(folder);
 }
+
+void CEditor::NewBookmarkFolderToName(const std::shared_ptr<CBookmarkNode>& parent)
+{
+    if (const auto folder = m_application.NewBookmarkFolder(parent)) {
+        m_application.SelectNode(folder);
+        m_treeView->BeginRename(folder);
+    }
+}

@@ -65,7 +65,9 @@ CString Views(CEditor& editor, HWND frame)
            ViewLine(L"list", editor.GetListView()->m_hWnd, frame) +
            ViewLine(L"bookmarkbar", editor.GetBookmarkBar()->m_hWnd, frame) +
            ViewLine(L"treeheader", editor.GetTreeHeaderView()->m_hWnd, frame) +
-           ViewLine(L"listheader", editor.GetListHeaderView()->m_hWnd, frame);
+           ViewLine(L"listheader", editor.GetListHeaderView()->m_hWnd, frame) +
+           ViewLine(L"banner", editor.GetBannerView()->m_hWnd, frame) +
+           ViewLine(L"html", editor.GetHtmlView() ? editor.GetHtmlView()->m_hWnd : nullptr, frame);
 }
 
 BOOL CALLBACK FindShownMenu(HWND window, LPARAM found)
@@ -94,7 +96,8 @@ CString PopupMenuItems()
         wchar_t text[256] = {};
         ::GetMenuStringW(menu, position, text, 256, MF_BYPOSITION);
         CString line;
-        line.Format(L"%u\t%ls%ls\n", ::GetMenuItemID(menu, position), text, (state & MF_GRAYED) ? L"\tgrey" : L"");
+        line.Format(L"%u\t%ls%ls%ls\n", ::GetMenuItemID(menu, position), text, (state & MF_GRAYED) ? L"\tgrey" : L"",
+                    (state & MF_HILITE) ? L"\thilite" : L"");
         lines += line;
     }
     return lines;

@@ -29,7 +29,8 @@ enum CTestQuestion : WPARAM {
     QUERY_LIST_WINDOW = 7,
     QUERY_TREE_WINDOW = 8,
     // Text: the items of the shown context menu, one line each, "ID<tab>text"
-    // with "<tab>grey" when greyed, "-" for a rule; empty when none is shown.
+    // with "<tab>grey" when greyed and "<tab>hilite" when highlighted, "-" for
+    // a rule; empty when none is shown.
     QUERY_POPUP_MENU = 20,
 };
 

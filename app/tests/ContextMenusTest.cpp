@@ -298,16 +298,14 @@ TEST_F(ContextMenus, ChosenCommandsActOnWhatTheMenuWasOpenedFor)
     app->GetEditor()->GetBookmarkBar()->OnContextMenu(iconic, at);
     EXPECT_TRUE(iconic->GetIconFile().IsEmpty());
 
-    // Bookmark: the chooser picks the folder the selected sounds join.
-    const ListItemPtr d = Item(L"Lib\\d.wav");
-    ListItemVector members = plain->members;
-    members.push_back(d);
-    Answer({L"Plain"});
-    SelectItems(Top(0), {d});
+    // Bookmark from the search results: the chosen folder receives the selection.
+    const ListItemPtr a = Item(L"Lib\\a.wav");
+    Answer({L"Iconic"});
     choice = ID_MENU_BOOKMARK;
-    app->ShowItemMenu(at, d);
-    EXPECT_EQ(std::vector<CString>{L"bookmark folder: Plain"}, prompt->GetRecord());
-    EXPECT_EQ(members, plain->members);
+    app->Search(L"a.wav");
+    SelectItems(nullptr, {a});
+    app->ShowItemMenu(at, a);
+    EXPECT_EQ(ListItemVector{a}, iconic->members);
 
     // Restore from the trash can's list: the entries selected at that moment.
     Answer({L"yes"});
@@ -360,8 +358,18 @@ TEST_F(ContextMenus, FoldersDroppedInTheTreeOrOnTheBarMove)
     ::GetWindowRect(*app->GetEditor()->GetBookmarkBar(), &bar);
     POINT onBar = {bar.left + 5, bar.top + 5};
     ::ScreenToClient(*tree, &onBar);
+    // Over the bar: its own cursor for a folder not on it, no entry for one already there.
+    const HCURSOR barCursor = ::LoadCursorW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(104));
+    ASSERT_TRUE(barCursor);
+    tree->OnDragOver(plain, onBar);
+    EXPECT_EQ(barCursor, ::GetCursor());
+    tree->OnDragOver(iconic, onBar);
+    EXPECT_EQ(::LoadCursorW(nullptr, IDC_NO), ::GetCursor());
+    tree->OnDrop(iconic, onBar);
+    EXPECT_EQ(1, iconic->barItemIndex);
     tree->OnDrop(plain, onBar);
     EXPECT_EQ(2, plain->barItemIndex);
+    EXPECT_EQ(1, iconic->barItemIndex);
     EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
 }
 

@@ -6,7 +6,8 @@
 //   kdrive click WINDOW X Y          posts a left click at a client point
 //   kdrive right-click WINDOW X Y    posts a right click at a client point
 //   kdrive menu [ms]                 waits for a context menu; its items, one a
-//                                    line: "ID<tab>text[<tab>grey]", "-" a rule
+//                                    line: "ID<tab>text[<tab>grey][<tab>hilite]",
+//                                    "-" a rule
 //   kdrive choose ID [ms]            chooses the shown context menu's item ID
 //                                    (0 closes the menu without a choice)
 //   kdrive window search|list|tree   the handle of one of the frame's views
@@ -22,6 +23,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -176,6 +178,43 @@ HWND FindMenu(HWND frame)
     return search.found;
 }
 
+// One item of the shown context menu as the program describes it; rules are left out.
+struct MenuLine {
+    std::wstring id;
+    bool grey;
+    bool hilite;
+};
+
+// Asks the program for its shown menu's items; the text stays in answer.
+bool AskMenu(HWND frame, std::vector<MenuLine>& items)
+{
+    HWND reply = ReplyWindow();
+    answer.clear();
+    const LRESULT asked = Ask(frame, QUERY_POPUP_MENU, reply);
+    DestroyWindow(reply);
+    if (!asked) return false;
+    items.clear();
+    size_t start = 0;
+    while (start < answer.size()) {
+        size_t end = answer.find(L'\n', start);
+        if (end == std::wstring::npos) end = answer.size();
+        const std::wstring line = answer.substr(start, end - start);
+        start = end + 1;
+        if (line.empty() || line == L"-") continue;
+        items.push_back({line.substr(0, line.find(L'\t')), line.find(L"\tgrey") != std::wstring::npos,
+                         line.find(L"\thilite") != std::wstring::npos});
+    }
+    return true;
+}
+
+// The highlighted item's index, -1 for none.
+int Highlighted(const std::vector<MenuLine>& items)
+{
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].hilite) return static_cast<int>(i);
+    return -1;
+}
+
 bool SaveScreenshot(HWND frame, const std::wstring& path)
 {
     RECT rect = {};
@@ -271,38 +310,34 @@ int Run(const std::vector<std::wstring>& args)
         const size_t waitIndex = action == L"menu" ? 1 : 2;
         HWND menu = WaitFor(Milliseconds(args, waitIndex, 10000), [&] { return FindMenu(frame); });
         if (!menu) return Fail(L"no context menu");
-        HWND reply = ReplyWindow();
-        answer.clear();
-        const LRESULT asked = Ask(frame, QUERY_POPUP_MENU, reply);
-        DestroyWindow(reply);
-        if (!asked) return Fail(L"no answer (is KORVID_TEST=1 set for the program?)");
+        std::vector<MenuLine> items;
+        if (!AskMenu(frame, items)) return Fail(L"no answer (is KORVID_TEST=1 set for the program?)");
         if (action == L"menu") {
             Print(answer);
             return 0;
         }
-        const std::wstring wanted = args[1];
-        if (wanted == L"0") {
+        if (args[1] == L"0") {
             PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 1);
             return 0;
         }
-        // The menu's own keys: each Down moves to the next item that is not a
-        // rule, starting from none; a carriage return chooses it.
-        int downs = 0;
-        size_t start = 0;
-        while (start < answer.size()) {
-            size_t end = answer.find(L'\n', start);
-            if (end == std::wstring::npos) end = answer.size();
-            const std::wstring line = answer.substr(start, end - start);
-            start = end + 1;
-            if (line == L"-") continue;
-            ++downs;
-            if (line.substr(0, line.find(L'\t')) != wanted) continue;
-            if (line.find(L"\tgrey") != std::wstring::npos) return Fail(L"item " + wanted + L" is greyed");
-            for (int i = 0; i < downs; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 1);
-            PostMessageW(menu, WM_CHAR, L'\r', 1);
-            return 0;
+        const auto wanted = std::find_if(items.begin(), items.end(), [&](const MenuLine& item) {
+            return item.id == args[1];
+        });
+        if (wanted == items.end()) return Fail(L"no item " + args[1] + L" in the menu");
+        if (wanted->grey) return Fail(L"item " + args[1] + L" is greyed");
+        // The menu's own keys: Down moves the highlight to the next item (the
+        // first when none is highlighted); a carriage return chooses it.
+        for (size_t moves = 0; moves <= items.size(); ++moves) {
+            const int highlighted = Highlighted(items);
+            if (highlighted == wanted - items.begin()) {
+                PostMessageW(menu, WM_CHAR, L'\r', 1);
+                return 0;
+            }
+            PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 1);
+            const bool moved = WaitFor(2000, [&] { return AskMenu(frame, items) && Highlighted(items) != highlighted; });
+            if (!moved) return Fail(L"the menu's highlight does not move");
         }
-        return Fail(L"no item " + wanted + L" in the menu");
+        return Fail(L"item " + args[1] + L" cannot be highlighted");
     }
     if (action == L"window" && args.size() == 2) {
         HWND window = ResolveWindow(frame, args[1]);

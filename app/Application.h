@@ -31,6 +31,7 @@
 
 class CBookmarkNode;
 class CBookmarkRootNode;
+class CContextMenu;
 class CContentNode;
 class CContentRootNode;
 class CContentTopNode;
@@ -281,7 +282,35 @@ public:
     void ShowSearchHelp();
     void ShowPlayerSettings();
 
+    // ---- Bookmarking, view settings and about (commands area) ----
+    // The chooser picks the folder the sounds join; trashed sounds are left out.
+    void BookmarkItems(const ListItemVector& items);
+    // page: the dialog's first page, 0 general, 1 columns, 2 extensions.
+    void ShowViewSettings(int page);
+    void ShowAbout();
+
+    // ---- Context menus (context-menu area) ----
+    // Each shows its menu at the screen point and carries out the chosen
+    // command on what the menu was opened for; failures are the commands'.
+    // The node's menu by its kind; the content root and the store have none.
+    void ShowNodeMenu(POINT point, const TreeNodePtr& node);
+    void ShowSoundFolderMenu(POINT point, const std::shared_ptr<CContentTopNode>& node);
+    void ShowSubFolderMenu(POINT point, const std::shared_ptr<CContentNode>& node);
+    void ShowBookmarkFolderMenu(POINT point, const std::shared_ptr<CBookmarkNode>& folder);
+    void ShowTrashCanMenu(POINT point);
+    // item: the right-clicked, selected item; the menu acts on the whole selection.
+    void ShowItemMenu(POINT point, const ListItemPtr& item);
+    void ShowTrashItemMenu(POINT point, const ListItemPtr& item);
+    void ShowBookmarkBarMenu(POINT point);
+    void ShowBookmarkBarItemMenu(POINT point, const std::shared_ptr<CBookmarkNode>& folder);
+    // Shows a popup owned by owner and returns the chosen command (0: none);
+    // TrackPopupMenu unless a test answers here instead.
+    std::function<UINT(HMENU popup, POINT point, HWND owner)> m_trackMenu;
+
 private:
+    // Context-menu area: shows the built menu, x kept on a monitor; the chosen command.
+    UINT TrackContextMenu(const CContextMenu& menu, POINT point);
+
     // The start-up block of Run; throws on a failure that ends the program.
     void StartUp(int showCommand);
     void ShutDown();

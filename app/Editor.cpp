@@ -78,6 +78,8 @@ CEditor::CEditor(CApplication& application)
     m_oleInitialized = SUCCEEDED(::OleInitialize(nullptr));
     BindViewEvents();
     BindFolderButtons();
+    BindCommandButtons();
+    BindMenuEvents();
 }
 
 CEditor::~CEditor()

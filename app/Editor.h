@@ -127,6 +127,34 @@ public:
     void OnNewFolderClick();
     void OnDeleteFolderClick();
 
+    // ---- Property, bookmark, delete and columns buttons (commands area) ----
+    // Binds those bottom view buttons; run once by the constructor.
+    void BindCommandButtons();
+    void OnFolderPropertyClick();
+    // The selected sounds into the bookmark chooser; nothing without a selection.
+    void OnBookmarkClick();
+    void OnFilePropertyClick();
+    // The selected sounds into the trash from a content folder, out of a
+    // bookmark folder; elsewhere, or without a selection, nothing.
+    void OnDeleteFilesClick();
+    void OnColumnsClick();
+
+    // ---- Context menus, folder drops and bar items (context-menu area) ----
+    // Binds the views' context-menu events, the tree's drop and the bookmark
+    // bar's click and move; run once by the constructor.
+    void BindMenuEvents();
+    // Where a folder dragged in the tree would land (point in the tree's
+    // client coordinates): a folder of the same kind, the bookmark bar, or nowhere.
+    struct CFolderDrop {
+        TreeNodePtr target;
+        bool onBar = false;
+    };
+    CFolderDrop FindFolderDrop(const TreeNodePtr& dragged, POINT point) const;
+    void OnTreeDrop(const TreeNodePtr& dragged, POINT point);
+    void OnListContextMenu(const ListItemPtr& item, POINT point);
+    void OnBookmarkBarContextMenu(const BookmarkNodePtr& folder, POINT point);
+    void OnBookmarkBarItemClick(const BookmarkNodePtr& folder);
+
 private:
     CApplication& m_application;
     HWND m_mainWindow = nullptr;

@@ -46,22 +46,14 @@ bool IsBookmarkFolder(const TreeNodePtr& node)
     return std::dynamic_pointer_cast<CBookmarkNode>(node) != nullptr;
 }
 
-// A folder may be dropped into another of its kind that is neither inside it nor its parent.
-bool CanDropFolder(const TreeNodePtr& dragged, const TreeNodePtr& target)
-{
-    if (!dragged || !target) return false;
-    const bool sameKind = (IsContentFolder(dragged) && IsContentFolder(target)) ||
-                          (IsBookmarkFolder(dragged) && IsBookmarkFolder(target));
-    return sameKind && !target->IsInSubtreeOf(dragged) && target != dragged->GetParent();
-}
-
 void ShowView(HWND window, bool show)
 {
     if (::IsWindow(window)) ::ShowWindow(window, show ? SW_SHOW : SW_HIDE);
 }
 
-// The resources' move cursor.
+// The resources' cursors: a move in the tree, a drop onto the bookmark bar.
 const WORD CURSOR_MOVE = 103;
+const WORD CURSOR_BAR = 104;
 
 void ShowCursor(LPCWSTR id, bool own)
 {
@@ -86,9 +78,6 @@ void CEditor::BindViewEvents()
                   IsBookmarkFolder(node);
     });
     m_treeView->SetOnDragOver([this](TreeNodePtr node, POINT point) { OnTreeDragOver(node, point); });
-    // A drop ends the feedback like a cancel; the folder moves it starts
-    // come with the move commands.
-    m_treeView->SetOnDrop([this](TreeNodePtr, POINT) { EndTreeDrag(); });
     m_treeView->SetOnDragCancel([this](TreeNodePtr, POINT) { EndTreeDrag(); });
     m_treeHeaderView->SetOnClose([this] {
         m_treeShown = false;
@@ -231,17 +220,14 @@ void CEditor::OnQueryItemCount(const TreeNodePtr& node, CItemCountType type, int
 
 void CEditor::OnTreeDragOver(const TreeNodePtr& dragged, POINT point)
 {
-    TreeNodePtr target;
-    POINT screen = point;
-    ::ClientToScreen(*m_treeView, &screen);
-    RECT treeRect = {0, 0, 0, 0};
-    ::GetWindowRect(*m_treeView, &treeRect);
-    if (::PtInRect(&treeRect, screen)) {
-        TreeNodePtr hit = m_treeView->HitTest(point.y);
-        if (CanDropFolder(dragged, hit)) target = hit;
-    }
-    ShowCursor(target ? MAKEINTRESOURCEW(CURSOR_MOVE) : IDC_NO, target != nullptr);
-    if (m_treeView->GetDropHighlight() != target) m_treeView->SetDropHighlight(target);
+    const CFolderDrop drop = FindFolderDrop(dragged, point);
+    if (drop.target)
+        ShowCursor(MAKEINTRESOURCEW(CURSOR_MOVE), true);
+    else if (drop.onBar)
+        ShowCursor(MAKEINTRESOURCEW(CURSOR_BAR), true);
+    else
+        ShowCursor(IDC_NO, false);
+    if (m_treeView->GetDropHighlight() != drop.target) m_treeView->SetDropHighlight(drop.target);
 }
 
 void CEditor::EndTreeDrag()

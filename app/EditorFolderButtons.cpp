@@ -1,8 +1,10 @@
 // The bottom view's folder buttons: add a sound folder, make a new folder in
-// the selected content folder, take the selected registered folder off the list.
+// the selected content or bookmark folder, take the selected registered
+// folder off the list or delete the selected folder.
 #include "Editor.h"
 
 #include "Application.h"
+#include "BookmarkNode.h"
 #include "ContentNode.h"
 
 void CEditor::BindFolderButtons()
@@ -19,12 +21,24 @@ void CEditor::OnAddSoundFolderClick()
 
 void CEditor::OnNewFolderClick()
 {
-    if (const auto folder = std::dynamic_pointer_cast<CContentNode>(m_application.GetSelectedNode()))
+    const TreeNodePtr node = m_application.GetSelectedNode();
+    if (const auto folder = std::dynamic_pointer_cast<CContentNode>(node)) {
         m_application.CreateFolder(folder);
+    } else if (const auto parent = std::dynamic_pointer_cast<CBookmarkNode>(node)) {
+        if (const auto folder = m_application.NewBookmarkFolder(parent)) {
+            m_application.SelectNode(folder);
+            m_treeView->BeginRename(folder);
+        }
+    }
 }
 
 void CEditor::OnDeleteFolderClick()
 {
-    if (const auto folder = std::dynamic_pointer_cast<CContentTopNode>(m_application.GetSelectedNode()))
-        m_application.RemoveSoundFolder(folder);
+    const TreeNodePtr node = m_application.GetSelectedNode();
+    if (const auto top = std::dynamic_pointer_cast<CContentTopNode>(node))
+        m_application.RemoveSoundFolder(top);
+    else if (const auto folder = std::dynamic_pointer_cast<CContentNode>(node))
+        m_application.DeleteFolderToTrash(folder);
+    else if (const auto bookmark = std::dynamic_pointer_cast<CBookmarkNode>(node))
+        m_application.DeleteBookmarkFolder(bookmark);
 }

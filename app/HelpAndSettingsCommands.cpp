@@ -1,9 +1,16 @@
-// The help windows and the playback settings dialog.
+// The about and help windows and the playback settings dialog.
 #include "Application.h"
 
+#include "AboutDialog.h"
 #include "HelpDialogs.h"
 #include "Player.h"
 #include "PlayerSettingsDialog.h"
+
+void CApplication::ShowAbout()
+{
+    CAboutDialog dialog;
+    dialog.DoModal(GetMainWindow());
+}
 
 void CApplication::ShowShortcutHelp()
 {

@@ -190,13 +190,6 @@ LRESULT CMainForm::OnCommandSeen(UINT, WPARAM wParam, LPARAM, BOOL& handled)
     return 0;
 }
 
-// The settings dialogs, the help and about boxes, bookmarking and deleting
-// are commands the program does not have yet; their routing ends here.
-LRESULT CMainForm::OnPendingCommand(WORD, WORD, HWND, BOOL&)
-{
-    return 0;
-}
-
 LRESULT CMainForm::OnStayOnTop(WORD, WORD, HWND, BOOL&)
 {
     if (!IsWindow()) return 0;
@@ -271,5 +264,52 @@ LRESULT CMainForm::OnPreviousFolder(WORD, WORD, HWND, BOOL&)
 LRESULT CMainForm::OnNextFolder(WORD, WORD, HWND, BOOL&)
 {
     GetApplication().GetEditor()->GetTreeView()->SelectNextNode();
+    return 0;
+}
+
+// ---- Settings, help, bookmark and delete commands (commands area) ----
+
+LRESULT CMainForm::OnViewSetting(WORD, WORD, HWND, BOOL&)
+{
+    GetApplication().ShowViewSettings(0);
+    return 0;
+}
+
+LRESULT CMainForm::OnPlaybackSetting(WORD, WORD, HWND, BOOL&)
+{
+    GetApplication().ShowPlayerSettings();
+    return 0;
+}
+
+LRESULT CMainForm::OnShortcutHelp(WORD, WORD, HWND, BOOL&)
+{
+    GetApplication().ShowShortcutHelp();
+    return 0;
+}
+
+LRESULT CMainForm::OnSearchHelp(WORD, WORD, HWND, BOOL&)
+{
+    GetApplication().ShowSearchHelp();
+    return 0;
+}
+
+LRESULT CMainForm::OnAbout(WORD, WORD, HWND, BOOL&)
+{
+    GetApplication().ShowAbout();
+    return 0;
+}
+
+LRESULT CMainForm::OnBookmark(WORD, WORD, HWND, BOOL&)
+{
+    GetApplication().GetEditor()->OnBookmarkClick();
+    return 0;
+}
+
+// Delete acts on the list's selection only while the list has the focus:
+// the tree deletes its folders through its own menu.
+LRESULT CMainForm::OnDelete(WORD, WORD, HWND, BOOL&)
+{
+    CEditor& editor = *GetApplication().GetEditor();
+    if (ListHasFocus(editor)) editor.OnDeleteFilesClick();
     return 0;
 }

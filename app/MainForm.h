@@ -81,23 +81,23 @@ public:
         COMMAND_ID_HANDLER(ID_ADD_SOUND_FOLDER, OnAddSoundFolder)
         COMMAND_ID_HANDLER(ID_UPDATE_DATABASE, OnUpdateDatabase)
         COMMAND_ID_HANDLER(ID_EXIT, OnExit)
-        COMMAND_ID_HANDLER(ID_VIEW_SETTING, OnPendingCommand)
-        COMMAND_ID_HANDLER(ID_PLAYBACK_SETTING, OnPendingCommand)
+        COMMAND_ID_HANDLER(ID_VIEW_SETTING, OnViewSetting)
+        COMMAND_ID_HANDLER(ID_PLAYBACK_SETTING, OnPlaybackSetting)
         COMMAND_ID_HANDLER(ID_STAY_ON_TOP, OnStayOnTop)
-        COMMAND_ID_HANDLER(ID_SHORTCUT_HELP, OnPendingCommand)
-        COMMAND_ID_HANDLER(ID_SEARCH_HELP, OnPendingCommand)
-        COMMAND_ID_HANDLER(ID_ABOUT, OnPendingCommand)
+        COMMAND_ID_HANDLER(ID_SHORTCUT_HELP, OnShortcutHelp)
+        COMMAND_ID_HANDLER(ID_SEARCH_HELP, OnSearchHelp)
+        COMMAND_ID_HANDLER(ID_ABOUT, OnAbout)
         COMMAND_ID_HANDLER(ID_PLAY_OR_STOP, OnPlayOrStop)
         COMMAND_ID_HANDLER(ID_PLAY_OR_PAUSE, OnPlayOrPause)
         COMMAND_ID_HANDLER(ID_PLAY_PREVIOUS, OnPlayPrevious)
         COMMAND_ID_HANDLER(ID_PLAY_NEXT, OnPlayNext)
         COMMAND_ID_HANDLER(ID_SELECT_ALL, OnSelectAll)
-        COMMAND_ID_HANDLER(ID_BOOKMARK, OnPendingCommand)
+        COMMAND_ID_HANDLER(ID_BOOKMARK, OnBookmark)
         COMMAND_ID_HANDLER(ID_TOGGLE_LOOP, OnToggleLoop)
         COMMAND_RANGE_HANDLER(ID_EDIT_FILE_NAME, ID_EDIT_TEMPO, OnEditColumn)
         COMMAND_ID_HANDLER(ID_PREVIOUS_FOLDER, OnPreviousFolder)
         COMMAND_ID_HANDLER(ID_NEXT_FOLDER, OnNextFolder)
-        COMMAND_ID_HANDLER(ID_DELETE, OnPendingCommand)
+        COMMAND_ID_HANDLER(ID_DELETE, OnDelete)
         CHAIN_MSG_MAP(CFrameWindowImpl<CMainForm>)
     END_MSG_MAP()
 
@@ -119,7 +119,6 @@ private:
 
     // Records the command for the test query, then lets the map go on.
     LRESULT OnCommandSeen(UINT, WPARAM, LPARAM, BOOL&);
-    LRESULT OnPendingCommand(WORD, WORD, HWND, BOOL&);
     LRESULT OnAddSoundFolder(WORD, WORD, HWND, BOOL&);
     LRESULT OnUpdateDatabase(WORD, WORD, HWND, BOOL&);
     LRESULT OnExit(WORD, WORD, HWND, BOOL&);
@@ -133,6 +132,14 @@ private:
     LRESULT OnEditColumn(WORD, WORD, HWND, BOOL&);
     LRESULT OnPreviousFolder(WORD, WORD, HWND, BOOL&);
     LRESULT OnNextFolder(WORD, WORD, HWND, BOOL&);
+    // ---- Settings, help, bookmark and delete commands (commands area) ----
+    LRESULT OnViewSetting(WORD, WORD, HWND, BOOL&);
+    LRESULT OnPlaybackSetting(WORD, WORD, HWND, BOOL&);
+    LRESULT OnShortcutHelp(WORD, WORD, HWND, BOOL&);
+    LRESULT OnSearchHelp(WORD, WORD, HWND, BOOL&);
+    LRESULT OnAbout(WORD, WORD, HWND, BOOL&);
+    LRESULT OnBookmark(WORD, WORD, HWND, BOOL&);
+    LRESULT OnDelete(WORD, WORD, HWND, BOOL&);
 
     std::vector<HMENU> m_popups;
 };

@@ -1,5 +1,7 @@
 #include "ScriptedPrompt.h"
 
+#include "BookmarkNode.h"
+#include "IBookmarkFolderServices.h"
 #include "Text.h"
 
 namespace {
@@ -13,6 +15,16 @@ int AnswerId(const CString& answer, UINT buttons)
     if (word == L"cancel") return IDCANCEL;
     return buttons == MB_YESNO ? IDNO : IDCANCEL;
 }
+
+std::shared_ptr<CBookmarkNode> ChildNamed(const std::shared_ptr<CBookmarkNode>& parent, const CString& name)
+{
+    for (const TreeNodePtr& child : parent->GetChildren())
+        if (child->GetName() == name)
+            if (auto folder = std::dynamic_pointer_cast<CBookmarkNode>(child)) return folder;
+    return nullptr;
+}
+
+CString Answered(bool answered, const CString& answer) { return answered ? answer : CString(L"(none)"); }
 
 } // namespace
 
@@ -58,7 +70,45 @@ CString CScriptedPrompt::BrowseForFolder(HWND, const CString& prompt)
 {
     CString answer;
     const bool answered = Next(answer);
-    Record(L"folder: " + prompt + L" -> " + (answered ? answer : CString(L"(none)")));
+    Record(L"folder: " + prompt + L" -> " + Answered(answered, answer));
     if (!answered || zel::LowerCase(answer) == L"cancel") return CString();
     return answer;
+}
+
+std::shared_ptr<CBookmarkNode> CScriptedPrompt::ChooseBookmarkFolder(HWND, IViewServices&,
+                                                                     IBookmarkFolderServices& folders,
+                                                                     const std::shared_ptr<CBookmarkRootNode>& root)
+{
+    CString answer;
+    const bool answered = Next(answer);
+    Record(L"bookmark folder: " + Answered(answered, answer));
+    if (!answered || zel::LowerCase(answer) == L"cancel") return nullptr;
+    std::shared_ptr<CBookmarkNode> folder = root;
+    int start = 0;
+    while (folder && start < answer.GetLength()) {
+        int end = answer.Find(L'\\', start);
+        if (end < 0) end = answer.GetLength();
+        const CString name = answer.Mid(start, end - start);
+        start = end + 1;
+        if (name.IsEmpty()) continue;
+        std::shared_ptr<CBookmarkNode> child = ChildNamed(folder, name);
+        if (!child) {
+            child = folders.NewBookmarkFolder(folder);
+            if (child) folders.RenameBookmarkFolder(child, name);
+        }
+        folder = child;
+    }
+    return folder;
+}
+
+bool CScriptedPrompt::EditViewSettings(HWND, CViewSettings& settings, int page)
+{
+    CString answer;
+    const bool answered = Next(answer);
+    CString line;
+    line.Format(L"view settings %d: ", page);
+    Record(line + Answered(answered, answer));
+    if (!answered || zel::LowerCase(answer) != L"ok") return false;
+    if (m_viewSettingsEdit) m_viewSettingsEdit(settings);
+    return true;
 }

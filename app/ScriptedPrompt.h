@@ -3,9 +3,13 @@
 // memory; a driven run of the program reads them from a file (AnswerFile.h).
 //
 // Answer words, one per question: "yes", "no", "ok", "cancel" for a box; a
-// folder path, or "cancel", for the folder browser. A box that offers only
-// OK asks nothing and takes no answer. Without an answer left a question is
-// declined: No for a Yes/No box, Cancel otherwise, no folder.
+// folder path, or "cancel", for the folder browser; for the bookmark chooser
+// the chosen folder's names below the bookmark root joined by "\" ("\"
+// alone is the root), where a name not there yet is made as the chooser's
+// New Folder and renaming would make it, or "cancel"; "ok" or "cancel" for
+// the view settings. A box that offers only OK asks nothing and takes no
+// answer. Without an answer left a question is declined: No for a Yes/No
+// box, Cancel otherwise, no folder.
 #pragma once
 
 #include "Prompt.h"
@@ -25,8 +29,16 @@ public:
 
     int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type) override;
     CString BrowseForFolder(HWND owner, const CString& prompt) override;
+    std::shared_ptr<CBookmarkNode> ChooseBookmarkFolder(HWND owner, IViewServices& services,
+                                                        IBookmarkFolderServices& folders,
+                                                        const std::shared_ptr<CBookmarkRootNode>& root) override;
+    bool EditViewSettings(HWND owner, CViewSettings& settings, int page) override;
 
-    // "question: text -> answer", "box: text", "folder: prompt -> answer".
+    // What the user types into the view settings before OK; nothing when unset.
+    std::function<void(CViewSettings&)> m_viewSettingsEdit;
+
+    // "question: text -> answer", "box: text", "folder: prompt -> answer",
+    // "bookmark folder: answer", "view settings N: answer".
     const std::vector<CString>& GetRecord() const { return record_; }
     // How many answers were taken.
     int GetAnswersTaken() const { return taken_; }

@@ -1,5 +1,8 @@
 #include "SystemPrompt.h"
 
+#include "BookmarkSelectDialog.h"
+#include "ViewSettingsDialog.h"
+
 #include <shlobj.h>
 
 #include <vector>
@@ -22,4 +25,21 @@ CString CSystemPrompt::BrowseForFolder(HWND owner, const CString& prompt)
     const bool found = ::SHGetPathFromIDListEx(chosen, path.data(), static_cast<DWORD>(path.size()), GPFIDL_DEFAULT);
     ::CoTaskMemFree(chosen);
     return found ? CString(path.data()) : CString();
+}
+
+std::shared_ptr<CBookmarkNode> CSystemPrompt::ChooseBookmarkFolder(HWND owner, IViewServices& services,
+                                                                   IBookmarkFolderServices& folders,
+                                                                   const std::shared_ptr<CBookmarkRootNode>& root)
+{
+    CBookmarkSelectDialog dialog(services, folders, root);
+    if (dialog.DoModal(owner) != IDOK) return nullptr;
+    return dialog.GetSelectedFolder();
+}
+
+bool CSystemPrompt::EditViewSettings(HWND owner, CViewSettings& settings, int page)
+{
+    CViewSettingsDialog dialog(settings, page);
+    if (dialog.DoModal(owner) != IDOK) return false;
+    settings = dialog.GetSettings();
+    return true;
 }

@@ -94,6 +94,38 @@ CString Tabs(const CTopView& top)
     return lines;
 }
 
+BOOL CALLBACK FindShownMenu(HWND window, LPARAM found)
+{
+    wchar_t name[16] = {};
+    ::GetClassNameW(window, name, 16);
+    if (std::wcscmp(name, L"#32768") != 0 || !::IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// The popup menu this thread shows now: its menu is readable only in this process.
+CString PopupMenuItems()
+{
+    HWND window = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindShownMenu, reinterpret_cast<LPARAM>(&window));
+    HMENU menu = window ? reinterpret_cast<HMENU>(::SendMessageW(window, MN_GETHMENU, 0, 0)) : nullptr;
+    CString lines;
+    const int count = menu ? ::GetMenuItemCount(menu) : 0;
+    for (int position = 0; position < count; ++position) {
+        const UINT state = ::GetMenuState(menu, position, MF_BYPOSITION);
+        if (state & MF_SEPARATOR) {
+            lines += L"-\n";
+            continue;
+        }
+        wchar_t text[256] = {};
+        ::GetMenuStringW(menu, position, text, 256, MF_BYPOSITION);
+        CString line;
+        line.Format(L"%u\t%ls%ls\n", ::GetMenuItemID(menu, position), text, (state & MF_GRAYED) ? L"\tgrey" : L"");
+        lines += line;
+    }
+    return lines;
+}
+
 } // namespace
 
 UINT TestQueryMessage()
@@ -123,6 +155,7 @@ LRESULT AnswerTestQuery(HWND frame, WPARAM question, HWND driver)
     case QUERY_LIST_ROW_HEIGHT: return editor.GetListView()->GetRowHeight();
     case QUERY_TOP_WINDOW: return reinterpret_cast<LRESULT>(editor.GetTopView()->m_hWnd);
     case QUERY_TABS: return SendText(frame, question, driver, Tabs(*editor.GetTopView()));
+    case QUERY_POPUP_MENU: return SendText(frame, question, driver, PopupMenuItems());
     default: return 0;
     }
 }

@@ -39,6 +39,9 @@ enum CTestQuestion : WPARAM {
     // "tab left top right bottom" in the top view's client coordinates.
     QUERY_TOP_WINDOW = 11,
     QUERY_TABS = 12,
+    // Text: the items of the shown context menu, one line each, "ID<tab>text"
+    // with "<tab>grey" when greyed, "-" for a rule; empty when none is shown.
+    QUERY_POPUP_MENU = 20,
 };
 
 // The answer, or 0 when test questions are not answered in this run.

@@ -12,6 +12,13 @@ struct CColumnEntry {
     bool visible;
     int sortRank;
     int sortOrder;
+
+    bool operator==(const CColumnEntry& other) const
+    {
+        return type == other.type && visible == other.visible && sortRank == other.sortRank &&
+               sortOrder == other.sortOrder;
+    }
+    bool operator!=(const CColumnEntry& other) const { return !(*this == other); }
 };
 
 using CColumnSet = std::vector<CColumnEntry>;
@@ -29,6 +36,10 @@ public:
     void Set(const CString& kindCode, const CColumnSet& set);
 
     static Kind KindOf(const CString& kindCode);
+
+    // Equal when each of the four sets holds the same entries in the same order.
+    bool operator==(const CColumnSets& other) const { return sets_ == other.sets_; }
+    bool operator!=(const CColumnSets& other) const { return !(*this == other); }
 
 private:
     std::array<CColumnSet, 4> sets_;

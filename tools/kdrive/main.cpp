@@ -4,6 +4,11 @@
 //   kdrive command ID                posts the menu or accelerator command
 //   kdrive key VK WINDOW             posts a key press and release to a window
 //   kdrive click WINDOW X Y          posts a left click at a client point
+//   kdrive right-click WINDOW X Y    posts a right click at a client point
+//   kdrive menu [ms]                 waits for a context menu; its items, one a
+//                                    line: "ID<tab>text[<tab>grey]", "-" a rule
+//   kdrive choose ID [ms]            chooses the shown context menu's item ID
+//                                    (0 closes the menu without a choice)
 //   kdrive type WINDOW TEXT          posts the key presses that type TEXT
 //                                    (characters typed without Shift only)
 //   kdrive window search|list|tree|top   the handle of one of the frame's views
@@ -12,7 +17,7 @@
 //   kdrive answer ID [ms]            presses the box's button ID
 //   kdrive ask rows|last-command|selected-node|tab|views|tree-rows|row-height|tabs
 //                                    asks the program (answered under KORVID_TEST=1)
-//   kdrive screenshot FILE.bmp       the frame as it is on the screen
+//   kdrive screenshot FILE.bmp       the frame (and a shown context menu) as on the screen
 //   kdrive wait-title TITLE [ms]     waits for a top-level window of that title
 // WINDOW is a handle in decimal or one of search, list, tree, top, frame, focus.
 #include "TestQuery.h"
@@ -155,10 +160,41 @@ std::wstring BoxText(HWND box)
     return text;
 }
 
+struct MenuSearch {
+    DWORD process;
+    HWND found;
+};
+
+BOOL CALLBACK FindMenuWindow(HWND window, LPARAM data)
+{
+    auto* search = reinterpret_cast<MenuSearch*>(data);
+    wchar_t cls[16] = {};
+    GetClassNameW(window, cls, 16);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (wcscmp(cls, L"#32768") != 0 || !IsWindowVisible(window) || process != search->process) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// The context menu the program shows now (class #32768).
+HWND FindMenu(HWND frame)
+{
+    MenuSearch search = {0, nullptr};
+    GetWindowThreadProcessId(frame, &search.process);
+    EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 bool SaveScreenshot(HWND frame, const std::wstring& path)
 {
     RECT rect = {};
     GetWindowRect(frame, &rect);
+    if (HWND menu = FindMenu(frame)) {
+        RECT menuRect = {};
+        GetWindowRect(menu, &menuRect);
+        UnionRect(&rect, &rect, &menuRect);
+    }
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0) return false;
@@ -242,13 +278,51 @@ int Run(const std::vector<std::wstring>& args)
         for (UINT key : keys) PostKey(target, key);
         return 0;
     }
-    if (action == L"click" && args.size() == 4) {
+    if ((action == L"click" || action == L"right-click") && args.size() == 4) {
         HWND target = ResolveWindow(frame, args[1]);
         if (!target) return Fail(L"no window " + args[1]);
         const LPARAM point = MAKELPARAM(_wtoi(args[2].c_str()), _wtoi(args[3].c_str()));
-        PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, point);
-        PostMessageW(target, WM_LBUTTONUP, 0, point);
+        const bool right = action == L"right-click";
+        PostMessageW(target, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, right ? MK_RBUTTON : MK_LBUTTON, point);
+        PostMessageW(target, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, point);
         return 0;
+    }
+    if (action == L"menu" || (action == L"choose" && args.size() >= 2)) {
+        const size_t waitIndex = action == L"menu" ? 1 : 2;
+        HWND menu = WaitFor(Milliseconds(args, waitIndex, 10000), [&] { return FindMenu(frame); });
+        if (!menu) return Fail(L"no context menu");
+        HWND reply = ReplyWindow();
+        answer.clear();
+        const LRESULT asked = Ask(frame, QUERY_POPUP_MENU, reply);
+        DestroyWindow(reply);
+        if (!asked) return Fail(L"no answer (is KORVID_TEST=1 set for the program?)");
+        if (action == L"menu") {
+            Print(answer);
+            return 0;
+        }
+        const std::wstring wanted = args[1];
+        if (wanted == L"0") {
+            PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 1);
+            return 0;
+        }
+        // The menu's own keys: each Down moves to the next item that is not a
+        // rule, starting from none; a carriage return chooses it.
+        int downs = 0;
+        size_t start = 0;
+        while (start < answer.size()) {
+            size_t end = answer.find(L'\n', start);
+            if (end == std::wstring::npos) end = answer.size();
+            const std::wstring line = answer.substr(start, end - start);
+            start = end + 1;
+            if (line == L"-") continue;
+            ++downs;
+            if (line.substr(0, line.find(L'\t')) != wanted) continue;
+            if (line.find(L"\tgrey") != std::wstring::npos) return Fail(L"item " + wanted + L" is greyed");
+            for (int i = 0; i < downs; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 1);
+            PostMessageW(menu, WM_CHAR, L'\r', 1);
+            return 0;
+        }
+        return Fail(L"no item " + wanted + L" in the menu");
     }
     if (action == L"window" && args.size() == 2) {
         HWND window = ResolveWindow(frame, args[1]);

@@ -27,7 +27,7 @@ trap 'exit 1' TERM INT
 winpath() { local p="Z:$1"; echo "${p//\//\\}"; }
 # kdrive's output without the carriage returns of the Windows side.
 kd() { "$WINE" "$kdrive" "$@" | tr -d '\r'; }
-step() { echo "== $*"; }
+step() { echo "== [${SECONDS} s] $*"; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cp "$korvid_exe" "$work/Korvid.exe"
@@ -395,18 +395,28 @@ stage_scenario_search() {
   selected_is "" || fail "a tree node is still selected"
 }
 
+# The id of the bookmark folder of that name, from the stored folder tree.
+bookmark_folder_id() {
+  fresh_query "SELECT XML FROM T_XML WHERE NAME = 'Bookmark'" |
+    grep -o "<bookmark [^>]*name=\"$1\"" | grep -o ' id="[0-9]*"' | grep -o '[0-9]*' || true
+}
+
 stage_scenario_bookmark() {
-  step "scenario: chime_1320.wav selected, key B, the chooser's preselected root confirmed"
+  step "scenario: chime_1320.wav selected, key B, the chooser answered with a new folder \"Chimes\""
   click_row click chime_1320.wav
   poll 50 row_selected chime_1320.wav || fail "the row was not selected"
+  echo 'Chimes' >> "$fresh_answers"
   kd key 0x42 list
-  kd box 20000 || fail "no chooser"
-  shot chooser
-  kd answer 1 > /dev/null
   bookmarked() { [[ "$(fresh_query 'SELECT COUNT(*) FROM T_BOOKMARK')" -eq 1 ]]; }
   poll 100 bookmarked || fail "expected one row in T_BOOKMARK"
+  echo "prompts: $(tail -1 "$fresh/prompt-log.txt")"
   fresh_bookmarks="$(fresh_query 'SELECT ID, FOLDER_ID, CONTENT_ID FROM T_BOOKMARK')"
   echo "T_BOOKMARK: $fresh_bookmarks"
+  local folder
+  folder="$(bookmark_folder_id Chimes)"
+  echo "folder Chimes: id $folder"
+  [[ -n "$folder" && "$(fresh_query 'SELECT FOLDER_ID FROM T_BOOKMARK')" == "$folder" ]] ||
+    fail "the bookmark is not in the folder Chimes"
   [[ "$(fresh_query "SELECT SND_PATH FROM T_CONTENT WHERE ID =
         (SELECT CONTENT_ID FROM T_BOOKMARK)")" == *'\chime_1320.wav' ]] || fail "the bookmark is not chime_1320.wav"
 }
@@ -471,9 +481,10 @@ stage_scenario_restart() {
   [[ "$(fresh_query 'SELECT ID, FOLDER_ID, CONTENT_ID FROM T_BOOKMARK')" == "$fresh_bookmarks" ]] ||
     fail "the bookmark changed"
   click_tab 2
-  click_tree "$(kd ask tree-rows | head -1 | cut -f1)"
+  kd ask tree-rows | cut -f1
+  click_tree Chimes
   poll 50 has_rows 1 chime_1320.wav || fail "the bookmark folder shows: $(kd ask rows)"
-  echo "bookmarks: $(kd ask rows)"
+  echo "Chimes: $(kd ask rows)"
   click_tab 4
   click_tree "$(kd ask tree-rows | head -1 | cut -f1)"
   poll 50 has_rows 0 || fail "the trash can lists: $(kd ask rows)"

@@ -52,6 +52,32 @@ expect_answer() {
   fail "ask $question: expected '$expected', got '$got'"
 }
 
+# poll TRIES CHECK...: runs the check every tenth of a second until it passes.
+poll() {
+  local tries="$1"
+  shift
+  for _ in $(seq 1 "$tries"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# shot NAME: the frame as it is now, in the screenshot folder.
+shot() {
+  kd screenshot "$(winpath "$work/$1.bmp")" || fail "no screenshot"
+  convert "$work/$1.bmp" "$shots/korvid-e2e-$1.png"
+  echo "screenshot $shots/korvid-e2e-$1.png"
+}
+# close_dialog COMMAND BUTTON: the dialog the command opened, shown and
+# closed with the button.
+close_dialog() {
+  kd box 10000 || fail "command $1 opened no dialog"
+  shot "dialog-$1"
+  kd answer "$2" > /dev/null
+  no_dialog() { ! kd box 0 > /dev/null; }
+  poll 50 no_dialog || fail "the dialog of command $1 stayed open"
+}
+
 stage_start() {
   step "start: the frame with every view"
   "$WINE" "$work/Korvid.exe" &
@@ -109,6 +135,10 @@ stage_commands() {
             40038 40039 40040 40041 40042 40043 40044 40045 40046 40047; do
     kd command "$id"
     expect_answer last-command "$id"
+    case "$id" in
+      40017 | 40018 | 40019) close_dialog "$id" 2 ;; # player settings, the two help pages: Cancel
+      40020) close_dialog "$id" 1 ;;                # about: OK
+    esac
   done
   echo "25 commands routed"
 
@@ -256,16 +286,6 @@ fresh_bookmarks=""
 fresh_saved_settings=""
 
 fresh_query() { sqlite3 "$fresh_db" "$1"; }
-# poll TRIES CHECK...: runs the check every tenth of a second until it passes.
-poll() {
-  local tries="$1"
-  shift
-  for _ in $(seq 1 "$tries"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # has_rows N NAME...: the list shows exactly N rows, NAME among them.
 has_rows() {
   local count="$1" rows name
@@ -314,12 +334,6 @@ start_fresh() {
   ) &
   korvid_pid=$!
   frame="$(kd wait-frame 60000)" || fail "no frame"
-}
-# shot NAME: the frame as it is now, in the screenshot folder.
-shot() {
-  kd screenshot "$(winpath "$work/$1.bmp")" || fail "no screenshot"
-  convert "$work/$1.bmp" "$shots/korvid-e2e-$1.png"
-  echo "screenshot $shots/korvid-e2e-$1.png"
 }
 # The settings a second run must keep: the player's, the folder shown, the searches.
 kept_settings() { grep -o '<Player [^>]*>\|SelectedPath="[^"]*"\|Word="[^"]*"' "$fresh_settings"; }

@@ -52,6 +52,8 @@ struct CPlayItem;
 const UINT WM_APP_LOADCONTENT = WM_APP;
 const UINT WM_APP_STARTUPDATER = WM_APP + 1;
 const UINT WM_APP_PLAYITEMCHANGED = WM_APP + 2;
+// Drop target (drop area): runs the work of a drop after OLE's drag loop.
+const UINT WM_APP_DROPWORK = WM_APP + 3;
 // Its timers.
 const UINT_PTR TIMER_PLAYBACK = 1;
 const UINT_PTR TIMER_WAVEFORM = 2;

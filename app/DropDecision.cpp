@@ -35,9 +35,7 @@ CDropEffect ListDropOnBar(const TreeNodePtr& source, const TreeNodePtr& barFolde
     return IsBookmarkFolder(source) && source != barFolder ? DROP_COPY : DROP_NONE;
 }
 
-CDropEffect ShellDropOnTree(bool hasFolders, bool hasSounds, const TreeNodePtr& target, bool copyOffered)
+CDropEffect ShellDropOnTree(bool hasFolders, bool hasSounds, bool copyOffered)
 {
-    if (hasFolders == hasSounds || !copyOffered) return DROP_NONE;
-    if (hasFolders) return DROP_COPY;
-    return IsContentFolder(target) ? DROP_COPY : DROP_NONE;
+    return hasFolders && !hasSounds && copyOffered ? DROP_COPY : DROP_NONE;
 }

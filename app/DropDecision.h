@@ -15,8 +15,8 @@ CDropEffect ListDropOnTree(const TreeNodePtr& source, const TreeNodePtr& target)
 // The same sounds onto the bookmark bar's folder barFolder (empty over free space).
 CDropEffect ListDropOnBar(const TreeNodePtr& source, const TreeNodePtr& barFolder);
 
-// Files and folders dragged in from another program onto the tree node
-// target: folders are registered wherever they drop on the tree, sound files
-// only over a content folder; a drag holding both, or neither, is refused.
-// copyOffered: the drag allows copying (and still offers its file list).
-CDropEffect ShellDropOnTree(bool hasFolders, bool hasSounds, const TreeNodePtr& target, bool copyOffered);
+// Files and folders dragged in from another program onto the tree: folders
+// are registered wherever they drop on it. Sound files are refused (the
+// program does nothing with them, so it promises nothing), and so is a drag
+// holding both, or neither. copyOffered: the drag allows copying.
+CDropEffect ShellDropOnTree(bool hasFolders, bool hasSounds, bool copyOffered);

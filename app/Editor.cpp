@@ -84,6 +84,9 @@ CEditor::CEditor(CApplication& application)
 
 CEditor::~CEditor()
 {
+    // Drop area: a data object from another program goes before OLE does.
+    if (m_dragData) m_dragData->Release();
+    m_dragData = nullptr;
     if (m_oleInitialized) ::OleUninitialize();
 }
 
@@ -109,6 +112,8 @@ bool CEditor::Create(HWND parent)
     }
     m_pageOpened = false;
     m_mainWindow = parent;
+    // Drop area: without OLE the window simply takes no drops.
+    ::RegisterDragDrop(parent, this);
     Layout();
     UpdateTexts();
     m_application.SelectNode(m_treeView->GetSelectedNode());
@@ -123,6 +128,10 @@ bool CEditor::Create(HWND parent)
 void CEditor::Destroy()
 {
     m_application.OnViewsDestroyed();
+    // Drop area: the hidden window that would have run queued drop work is gone.
+    if (m_mainWindow) ::RevokeDragDrop(m_mainWindow);
+    EndDrag();
+    m_dropWork.clear();
     m_mainWindow = nullptr;
 }
 

@@ -15,8 +15,12 @@
 #include "TreeView.h"
 #include "ViewServices.h"
 
+#include <ole2.h>
+
+#include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CApplication;
 
@@ -40,7 +44,8 @@ struct CLayoutInput {
 };
 CEditorLayout ComputeLayout(const CLayoutInput& input);
 
-class CEditor {
+// The drop target of the whole main window (drop area below).
+class CEditor : public IDropTarget {
 public:
     // Pane bits: the html view covers the list; the banner may be shown.
     static constexpr int PANE_HTML = 1;
@@ -155,6 +160,23 @@ public:
     void OnBookmarkBarContextMenu(const BookmarkNodePtr& folder, POINT point);
     void OnBookmarkBarItemClick(const BookmarkNodePtr& folder);
 
+    // ---- Drop target (drop area) ----
+    // Registered for the main window by Create, revoked by Destroy. Not
+    // reference counted: the application's shared pointer owns the editor.
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP DragEnter(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) override;
+    STDMETHODIMP DragOver(DWORD keyState, POINTL point, DWORD* effect) override;
+    STDMETHODIMP DragLeave() override;
+    // Always answers no effect, so the drag's source changes nothing itself.
+    STDMETHODIMP Drop(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) override;
+    // The oldest drop's work; the hidden window runs it once OLE's drag loop
+    // has returned, since the commands may show modal dialogs.
+    void RunDropWork();
+    // The usable paths of the last drag from another program, in its order.
+    const std::vector<CString>& GetDroppedPaths() const { return m_droppedPaths; }
+
 private:
     CApplication& m_application;
     HWND m_mainWindow = nullptr;
@@ -173,4 +195,20 @@ private:
     void RestoreListSelection(const TreeNodePtr& node);
     bool m_slimLayout = false;
     bool m_oleInitialized = false;
+
+    // ---- Drop target (drop area) ----
+    // Reads the paths of a drag from another program and what they hold.
+    void CollectDroppedPaths(IDataObject* data);
+    // The effect for the point (screen), with the drop highlights shown.
+    DWORD DecideDrop(POINT point, DWORD offered);
+    // Queues the command the drop at point (screen) starts.
+    void StartDropWork(POINT point, DWORD offered);
+    void PostDropWork(std::function<void()> work);
+    // The kept data object released, the highlights and the list's cursor reset.
+    void EndDrag();
+    IDataObject* m_dragData = nullptr;
+    std::vector<CString> m_droppedPaths;
+    bool m_dragHasFolders = false;
+    bool m_dragHasSounds = false;
+    std::deque<std::function<void()>> m_dropWork;
 };

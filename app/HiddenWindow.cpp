@@ -83,6 +83,9 @@ BOOL CApplication::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARA
     case WM_APP_PLAYITEMCHANGED:
         OnPlayItemChanged(wParam, lParam);
         return TRUE;
+    case WM_APP_DROPWORK:
+        m_editor->RunDropWork();
+        return TRUE;
     default:
         return FALSE;
     }

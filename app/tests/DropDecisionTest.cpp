@@ -52,22 +52,15 @@ TEST(DropDecision, SoundsFromTheListOntoTheBar)
 
 TEST(DropDecision, FilesFromAnotherProgramOntoTheTree)
 {
-    const Nodes n;
     const struct {
-        bool folders, sounds;
-        TreeNodePtr target;
-        bool copyOffered;
+        bool folders, sounds, copyOffered;
         CDropEffect effect;
     } cases[] = {
-        {true, false, n.favourites, true, DROP_COPY}, {true, false, n.none, true, DROP_COPY},
-        {true, false, n.loops, false, DROP_NONE},     {false, true, n.loops, true, DROP_COPY},
-        {false, true, n.favourites, true, DROP_NONE}, {true, true, n.loops, true, DROP_NONE},
-        {false, false, n.loops, true, DROP_NONE},
+        {true, false, true, DROP_COPY},  {true, false, false, DROP_NONE}, {false, true, true, DROP_NONE},
+        {true, true, true, DROP_NONE},   {false, false, true, DROP_NONE},
     };
     for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
-        EXPECT_EQ(cases[i].effect,
-                  ShellDropOnTree(cases[i].folders, cases[i].sounds, cases[i].target, cases[i].copyOffered))
-            << i;
+        EXPECT_EQ(cases[i].effect, ShellDropOnTree(cases[i].folders, cases[i].sounds, cases[i].copyOffered)) << i;
 }
 
 } // namespace

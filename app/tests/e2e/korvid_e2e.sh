@@ -367,6 +367,7 @@ stage_scenario_rows() {
     [[ "$(fresh_query "SELECT COUNT(*) FROM T_CONTENT WHERE SND_PATH = '$(winpath "$tones")\\$name'")" -eq 1 ]] ||
       fail "no row with the path of $name"
   done
+  echo "5 list rows, 5 rows in T_CONTENT with the files' paths"
 }
 
 # tones_heard OFFSET EXPECTED_HZ: the recording after OFFSET holds a whole
@@ -407,6 +408,7 @@ stage_scenario_search() {
   poll 100 has_rows 2 chime_1320.wav chime_1760.wav || fail "the results: $(kd ask rows)"
   kd ask rows
   selected_is "" || fail "a tree node is still selected"
+  echo "2 result rows, no tree node selected"
 }
 
 # The id of the bookmark folder of that name, from the stored folder tree.
@@ -448,9 +450,12 @@ stage_scenario_trash() {
   poll 50 has_rows 4 mid_440.wav || fail "the folder's rows: $(kd ask rows)"
   ls "$fresh/Trashes"
   fresh_query "SELECT ID, SND_PATH FROM T_CONTENT WHERE SND_PATH LIKE '%low_220.wav'"
-  [[ "$(fresh_query "SELECT ID FROM T_CONTENT WHERE SND_PATH = 'low_220.wav'")" == \
-     "$(grep -F 'low_220.wav' <<< "$fresh_ids" | cut -d'|' -f1)" ]] || fail "the row is not the same with a relative path"
+  local id
+  id="$(grep -F 'low_220.wav' <<< "$fresh_ids" | cut -d'|' -f1)"
+  [[ "$(fresh_query "SELECT ID FROM T_CONTENT WHERE SND_PATH = 'low_220.wav'")" == "$id" ]] ||
+    fail "row $id does not hold the path relative to the trash"
   echo "prompts: $(tail -1 "$fresh/prompt-log.txt")"
+  echo "Trashes holds low_220.wav; its row keeps its id with the relative path; 4 rows left in the folder"
 }
 
 stage_scenario_restore() {
@@ -470,6 +475,7 @@ stage_scenario_restore() {
   fresh_query 'SELECT ID, SND_PATH FROM T_CONTENT ORDER BY ID'
   [[ "$(fresh_query 'SELECT ID, SND_PATH FROM T_CONTENT ORDER BY ID')" == "$fresh_ids" ]] ||
     fail "the rows differ from the ones before the trash"
+  echo "low_220.wav back in Tones, Trashes empty, the trash can's list empty, rows and ids as before"
 }
 
 stage_scenario_exit() {
@@ -494,6 +500,7 @@ stage_scenario_restart() {
   [[ "$(fresh_query 'SELECT ID, SND_PATH FROM T_CONTENT ORDER BY ID')" == "$fresh_ids" ]] || fail "the rows changed"
   [[ "$(fresh_query 'SELECT ID, FOLDER_ID, CONTENT_ID FROM T_BOOKMARK')" == "$fresh_bookmarks" ]] ||
     fail "the bookmark changed"
+  echo "Tones shown again; the same 5 rows and ids; T_BOOKMARK: $fresh_bookmarks"
   click_tab 2
   kd ask tree-rows | cut -f1
   click_tree Chimes

@@ -1,5 +1,6 @@
 #include "AnswerFile.h"
 
+#include "Environment.h"
 #include "ScriptedPrompt.h"
 #include "SystemPrompt.h"
 
@@ -25,13 +26,6 @@ std::string ToUtf8(const CString& text)
     std::string bytes(length, '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, text, text.GetLength(), &bytes[0], length, nullptr, nullptr);
     return bytes;
-}
-
-CString Environment(const wchar_t* name, const wchar_t* fallback)
-{
-    wchar_t value[32768];
-    const DWORD length = ::GetEnvironmentVariableW(name, value, 32768);
-    return length > 0 && length < 32768 ? CString(value) : CString(fallback);
 }
 
 // The non-empty lines of the file as it is now.
@@ -73,7 +67,7 @@ std::unique_ptr<IPrompt> CreateAnswerFilePrompt(const CString& answers, const CS
 
 std::unique_ptr<IPrompt> CreateProgramPrompt()
 {
-    const CString answers = Environment(L"KORVID_PROMPT_ANSWERS", L"");
-    if (Environment(L"KORVID_TEST", L"") != L"1" || answers.IsEmpty()) return std::make_unique<CSystemPrompt>();
-    return CreateAnswerFilePrompt(answers, Environment(L"KORVID_PROMPT_LOG", L"prompt-log.txt"));
+    const CString answers = GetEnvironment(L"KORVID_PROMPT_ANSWERS");
+    if (!IsDrivenRun() || answers.IsEmpty()) return std::make_unique<CSystemPrompt>();
+    return CreateAnswerFilePrompt(answers, GetEnvironment(L"KORVID_PROMPT_LOG", L"prompt-log.txt"));
 }

@@ -41,7 +41,7 @@ bool HasApplication()
 CApplication::CApplication()
     : m_hiddenWindow(this), m_editor(std::make_shared<CEditor>(*this)), m_player(std::make_shared<CPlayer>()),
       m_contentRoot(std::make_shared<CContentRootNode>()), m_bookmarkRoot(std::make_shared<CBookmarkRootNode>()),
-      m_trashCanRoot(std::make_shared<CTrashCanRootNode>()), m_quindLane(std::make_shared<CQuindLane>()),
+      m_trashCanRoot(std::make_shared<CTrashCanRootNode>()), m_quindLane(std::make_shared<CQuindLane>(GetProgramStoreServer())),
       m_trashCan(std::make_shared<CTrashCan>()), m_dataBase(std::make_shared<CDataBase>()),
       m_waveformFactory(std::make_shared<CWaveformFactory>()), m_waveformList(std::make_shared<CWaveformList>())
 {

@@ -20,6 +20,7 @@
 #include "OwnedWindow.h"
 #include "PlaybackRules.h"
 #include "Prompt.h"
+#include "StorePage.h"
 #include "TreeNode.h"
 
 #include <functional>
@@ -382,6 +383,15 @@ private:
     void ShowMembersIfSelected(const std::shared_ptr<CBookmarkNode>& folder);
     // Saves the bookmark tree in its own transaction; throws its error list.
     void SaveBookmarks();
+
+    // ---- Banner and store pages (html area) ----
+public:
+    // The store's web server of this run: the banner's adverts and the pages
+    // the store's nodes open.
+    const CStoreServer& GetStoreServer() const { return m_storeServer; }
+
+private:
+    CStoreServer m_storeServer = GetProgramStoreServer();
 
 public:
     // Whether the computer is online, and the start of the updater (path,

@@ -78,6 +78,7 @@ CEditor::CEditor(CApplication& application)
     m_oleInitialized = SUCCEEDED(::OleInitialize(nullptr));
     BindViewEvents();
     BindFolderButtons();
+    BindBannerEvents();
     BindCommandButtons();
     BindMenuEvents();
 }
@@ -101,9 +102,10 @@ bool CEditor::Create(HWND parent)
                   m_bottomView->Create(base, rect, nullptr, VIEW_STYLE, 0) &&
                   m_treeView->Create(base, rect, nullptr, VIEW_STYLE, 0) &&
                   m_listView->Create(base, rect, nullptr, VIEW_STYLE, 0) &&
+                  m_bannerView->Create(base, rect, nullptr, VIEW_STYLE, 0) &&
                   m_bookmarkBar->Create(base, rect, nullptr, VIEW_STYLE, 0) &&
                   m_treeHeaderView->Create(base, rect, nullptr, VIEW_STYLE, 0) &&
-                  m_listHeaderView->Create(base, rect, nullptr, VIEW_STYLE, 0);
+                  m_listHeaderView->Create(base, rect, nullptr, VIEW_STYLE, 0) && CreateHtmlView(base);
     }
     if (!created) {
         Destroy();
@@ -128,6 +130,7 @@ bool CEditor::Create(HWND parent)
 void CEditor::Destroy()
 {
     m_application.OnViewsDestroyed();
+    DestroyHtmlView();
     // Drop area: the hidden window that would have run queued drop work is gone.
     if (m_mainWindow) ::RevokeDragDrop(m_mainWindow);
     EndDrag();
@@ -189,6 +192,8 @@ void CEditor::Layout()
     in.treeShown = m_treeShown;
     in.bookmarkBarShown = m_bookmarkBarShown;
     in.bookmarkBarHeight = m_bookmarkBarHeight;
+    in.bannerPane = m_bannerShown && (m_paneBits & PANE_BANNER);
+    in.bannerHeight = m_bannerView->GetPreferredHeight();
     const CEditorLayout out = ComputeLayout(in);
 
     Place(m_topView->m_hWnd, out.top);
@@ -198,11 +203,13 @@ void CEditor::Layout()
     m_treeHeaderView->m_buttonShown = m_treeShown;
     Place(m_treeHeaderView->m_hWnd, out.treeHeader);
     m_treeHeaderView->Invalidate();
+    Place(m_bannerView->m_hWnd, out.banner);
     Place(m_treeView->m_hWnd, out.tree);
     m_listHeaderView->m_showTreeButton = !m_treeShown;
     Place(m_listHeaderView->m_hWnd, out.listHeader);
     m_listHeaderView->Invalidate();
     Place(m_listView->m_hWnd, out.list);
+    if ((m_paneBits & PANE_HTML) && m_htmlView) Place(m_htmlView->m_hWnd, out.html);
     // The bottom view's buttons follow the tree width.
     m_bottomView->UpdateLayout();
 }

@@ -4,10 +4,12 @@
 // a language change and keeps the list's column sets.
 #pragma once
 
+#include "BannerView.h"
 #include "BaseView.h"
 #include "BookmarkBar.h"
 #include "BottomView.h"
 #include "ColumnSets.h"
+#include "HtmlView.h"
 #include "ListHeaderView.h"
 #include "ListView.h"
 #include "TopView.h"
@@ -176,6 +178,31 @@ public:
     void RunDropWork();
     // The usable paths of the last drag from another program, in its order.
     const std::vector<CString>& GetDroppedPaths() const { return m_droppedPaths; }
+
+    // ---- Banner and store pages (html area) ----
+    std::shared_ptr<CBannerView> GetBannerView() const { return m_bannerView; }
+    // Empty before Create, after Destroy and while the browser is missing.
+    std::shared_ptr<CHtmlView> GetHtmlView() const { return m_htmlView; }
+    CComPtr<IWebBrowser2> GetWebBrowser() const { return m_webBrowser; }
+    // Binds the banner's events; run once by the constructor.
+    void BindBannerEvents();
+    void OnBannersLoaded();
+    void OnBannerChanged();
+    void OnBannerClick();
+    void OnBannerClose();
+    // The control the html view hosts; tests name one that cannot be made.
+    CString m_browserControl = CHtmlView::BROWSER_CONTROL;
+
+private:
+    // The hidden html view under the base view and its browser, which then
+    // opens the store's pages; false when either cannot be had.
+    bool CreateHtmlView(HWND base);
+    void DestroyHtmlView();
+    // The store's root or one of its links: the banner may be shown with it.
+    bool IsStoreNode(const TreeNodePtr& node) const;
+    std::shared_ptr<CBannerView> m_bannerView = std::make_shared<CBannerView>();
+    std::shared_ptr<CHtmlView> m_htmlView;
+    CComPtr<IWebBrowser2> m_webBrowser;
 
 private:
     CApplication& m_application;

@@ -175,13 +175,14 @@ void CEditor::OnTreeSelChanged(const TreeNodePtr& node)
     } else if (auto link = std::dynamic_pointer_cast<CQuindLaneLinkNode>(node)) {
         m_treeView->Redraw();
         m_paneBits = PANE_HTML;
-        if (m_openPage && IsStorePage(link->url, CStoreServer())) {
+        if (m_openPage && IsStorePage(link->url, m_application.GetStoreServer())) {
             m_openPage(link->url);
             m_pageOpened = true;
         }
     } else if (node == m_application.GetTrashCanRoot()) {
         items = m_application.GetTrashCan()->GetRootItems();
     }
+    if (IsStoreNode(node) && m_bannerView->GetPictureCount() > 0) m_paneBits |= PANE_BANNER;
 
     m_shownKindCode = kind;
     m_listHeaderView->GetColumns()->ApplyColumnSet(m_columnSets.Get(kind));
@@ -193,6 +194,7 @@ void CEditor::OnTreeSelChanged(const TreeNodePtr& node)
     if (!html) RestoreListSelection(node);
     ShowView(m_listHeaderView->m_hWnd, !html);
     ShowView(m_listView->m_hWnd, !html);
+    if (m_htmlView) ShowView(m_htmlView->m_hWnd, html);
     m_bottomView->Invalidate();
 }
 

@@ -52,6 +52,8 @@ void CApplication::OnViewsCreated()
     CreateHiddenWindow();
     m_hiddenWindow.SetTimer(TIMER_PLAYBACK, 50);
     m_hiddenWindow.SetTimer(TIMER_WAVEFORM, 100);
+    // The adverts come once per run; a failed start leaves the strip empty.
+    m_editor->GetBannerView()->StartDownload(m_storeServer);
     m_player->SetNotifyTarget(m_hiddenWindow.m_hWnd, WM_APP_PLAYITEMCHANGED);
 }
 
@@ -62,6 +64,7 @@ void CApplication::OnViewsDestroyed()
     m_waveformFactory->Clear();
     m_waveformList->Clear();
     if (m_hiddenWindow.IsWindow()) m_hiddenWindow.DestroyWindow();
+    m_editor->GetBannerView()->StopDownload();
 }
 
 BOOL CApplication::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD)

@@ -1,5 +1,6 @@
 #include "StorePage.h"
 
+#include "Environment.h"
 #include "Text.h"
 
 bool IsStorePage(const CString& url, const CStoreServer& server)
@@ -16,4 +17,13 @@ bool IsStorePage(const CString& url, const CStoreServer& server)
     while (end < lower.GetLength() && lower[end] != L'/' && lower[end] != L'?' && lower[end] != L'#') ++end;
     // The whole authority must be the host: no user part, no other port.
     return lower.Mid(start, end - start) == zel::LowerCase(server.host);
+}
+
+CStoreServer GetProgramStoreServer()
+{
+    if (!IsDrivenRun()) return CStoreServer();
+    const CString named = GetEnvironment(L"KORVID_STORE_SERVER");
+    const int separator = named.Find(L"://");
+    if (separator <= 0 || separator + 3 >= named.GetLength()) return CStoreServer();
+    return CStoreServer(named.Left(separator), named.Mid(separator + 3));
 }

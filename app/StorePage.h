@@ -6,3 +6,8 @@
 
 // http or https, and exactly the server's host (both compared without case).
 bool IsStorePage(const CString& url, const CStoreServer& server);
+
+// The store's server of this run: the default one, or in a driven run the
+// one that KORVID_STORE_SERVER names as "scheme://host" (a test's local
+// server, so that a test never reaches the real store).
+CStoreServer GetProgramStoreServer();

@@ -65,7 +65,9 @@ CString Views(CEditor& editor, HWND frame)
            ViewLine(L"list", editor.GetListView()->m_hWnd, frame) +
            ViewLine(L"bookmarkbar", editor.GetBookmarkBar()->m_hWnd, frame) +
            ViewLine(L"treeheader", editor.GetTreeHeaderView()->m_hWnd, frame) +
-           ViewLine(L"listheader", editor.GetListHeaderView()->m_hWnd, frame);
+           ViewLine(L"listheader", editor.GetListHeaderView()->m_hWnd, frame) +
+           ViewLine(L"banner", editor.GetBannerView()->m_hWnd, frame) +
+           ViewLine(L"html", editor.GetHtmlView() ? editor.GetHtmlView()->m_hWnd : nullptr, frame);
 }
 
 CString TreeRows(CTreeView& tree)

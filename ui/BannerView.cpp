@@ -53,11 +53,7 @@ CBannerView::CBannerView()
 
 CBannerView::~CBannerView()
 {
-    if (m_downloadThread.IsValid()) {
-        ::SetEvent(m_stopEvent.Get());
-        ::WaitForSingleObject(m_downloadThread.Get(), INFINITE);
-        m_downloadThread.Reset();
-    }
+    StopDownload();
     Clear();
     if (IsWindow()) DestroyWindow();
 }
@@ -73,6 +69,19 @@ bool CBannerView::StartDownload(const CStoreServer& server)
     if (!m_downloadThread.IsValid()) return false;
     SetTimer(DOWNLOAD_TIMER, DOWNLOAD_POLL_MS);
     return true;
+}
+
+void CBannerView::StopDownload()
+{
+    if (m_downloadThread.IsValid()) {
+        ::SetEvent(m_stopEvent.Get());
+        ::WaitForSingleObject(m_downloadThread.Get(), INFINITE);
+        m_downloadThread.Reset();
+        ::ResetEvent(m_stopEvent.Get());
+    }
+    m_collecting = false;
+    m_downloadedItems.clear();
+    if (IsWindow()) KillTimer(DOWNLOAD_TIMER);
 }
 
 int CBannerView::GetPreferredHeight() const

@@ -65,6 +65,10 @@ public:
     // once the views exist. False when the window does not exist or no
     // thread could be started.
     bool StartDownload(const CStoreServer& server);
+    // Ends a download that is under way (waiting for its thread) and drops
+    // what it brought so far; the pictures already shown stay. A later
+    // StartDownload starts afresh.
+    void StopDownload();
     // From the start until the pictures have all been made.
     bool IsDownloading() const { return m_downloadThread.IsValid() || m_collecting; }
 

@@ -51,7 +51,6 @@ CBookmarkBar::CBookmarkBar(IStripServices& services)
     m_hAxis.lineSize = 1;
     m_hAxis.extent = 1;
     m_vAxis.extent = 1;
-    LoadShellImageList();
 }
 
 CBookmarkBar::~CBookmarkBar()
@@ -62,6 +61,8 @@ CBookmarkBar::~CBookmarkBar()
 
 void CBookmarkBar::LoadShellImageList()
 {
+    if (m_shellImagesLoaded) return;
+    m_shellImagesLoaded = true;
     if (HMODULE shell = ::LoadLibraryW(L"shell32.dll")) {
         FARPROC address = ::GetProcAddress(shell, "SHGetImageList");
         if (!address) address = ::GetProcAddress(shell, MAKEINTRESOURCEA(SH_GET_IMAGE_LIST_ORDINAL));
@@ -249,6 +250,7 @@ void CBookmarkBar::PaintItem(HDC dc, const BookmarkNodePtr& item, int x, int y, 
     const int iconY = y + 2;
     const CString iconFile = item->GetIconFile();
     HICON icon = iconFile.IsEmpty() ? nullptr : m_icons.Find(iconFile);
+    if (!icon) LoadShellImageList();
     if (icon)
         ::DrawIconEx(dc, iconX, iconY, icon, ICON_SIZE, ICON_SIZE, 0, nullptr, DI_NORMAL);
     else if (m_imageListHandle && m_folderIcon >= 0)

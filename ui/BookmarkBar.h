@@ -62,8 +62,16 @@ public:
     int GetMinHeight() const { return m_itemHeight + 12; }
     int GetMouseMode() const { return m_mouseMode; }
     // The shell's image list for drawing and the folder icon's index in it.
-    HIMAGELIST GetImageList() const { return m_imageListHandle; }
-    int GetFolderIcon() const { return m_folderIcon; }
+    HIMAGELIST GetImageList()
+    {
+        LoadShellImageList();
+        return m_imageListHandle;
+    }
+    int GetFolderIcon()
+    {
+        LoadShellImageList();
+        return m_folderIcon;
+    }
     const CIconFileCache& GetIconCache() const { return m_icons; }
 
     void Invalidate();
@@ -96,6 +104,8 @@ public:
     END_MSG_MAP()
 
 private:
+    // Once, when an icon is first wanted: the shell takes long to make its
+    // list, and the bar shows no item before the library is loaded.
     void LoadShellImageList();
     void UpdateBars();
     void PaintItem(HDC dc, const BookmarkNodePtr& item, int x, int y, bool focused);
@@ -123,6 +133,7 @@ private:
     CComPtr<IImageList> m_imageList;
     HIMAGELIST m_imageListHandle = nullptr;
     int m_folderIcon = -1;
+    bool m_shellImagesLoaded = false;
     std::shared_ptr<zel::CBitmapDC> m_bitmap;
     bool m_dirty = true;
     HFONT m_font;

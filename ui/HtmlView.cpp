@@ -1,19 +1,12 @@
 #include "HtmlView.h"
 
-namespace {
-
-// The identifier from which the host creates the browser control.
-const wchar_t BROWSER_CONTROL[] = L"Shell.Explorer.2";
-
-} // namespace
-
-HWND CHtmlView::Create(HWND parent, const RECT& rect)
+HWND CHtmlView::Create(HWND parent, const RECT& rect, const wchar_t* control)
 {
     RECT area = rect;
-    if (!CAxWindow::Create(parent, area, BROWSER_CONTROL, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0)) return nullptr;
+    if (!CAxWindow::Create(parent, area, control, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0)) return nullptr;
     // A host whose control failed to come up is of no use to anyone.
-    CComPtr<IUnknown> control;
-    if (FAILED(QueryControl(&control)) || !control) {
+    CComPtr<IUnknown> hosted;
+    if (FAILED(QueryControl(&hosted)) || !hosted) {
         DestroyWindow();
         return nullptr;
     }

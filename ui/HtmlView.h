@@ -11,10 +11,13 @@
 
 class CHtmlView : public CAxWindow {
 public:
-    // A hidden child window hosting the browser control; null when the host
-    // class cannot be registered or the control cannot be created (no window
-    // is left behind then).
-    HWND Create(HWND parent, const RECT& rect);
+    // The identifier from which the host creates the system's browser control.
+    static constexpr const wchar_t* BROWSER_CONTROL = L"Shell.Explorer.2";
+
+    // A hidden child window hosting the control (the browser unless another
+    // is named); null when the host class cannot be registered or the
+    // control cannot be created (no window is left behind then).
+    HWND Create(HWND parent, const RECT& rect, const wchar_t* control = BROWSER_CONTROL);
 
     // The hosted control, empty when it offers no browser interface.
     CComPtr<IWebBrowser2> GetWebBrowser() const;

@@ -12,3 +12,7 @@
 std::string ReadFileBytes(const CString& path);
 // The lines of an error list as the box shows them, joined with blank lines.
 CString JoinLines(const std::vector<CString>& lines);
+
+// The store's server of the applications the tests make unless a test names
+// another (KORVID_STORE_SERVER, read when an application is made).
+#define UNREACHABLE_STORE L"http://127.0.0.1:9"

@@ -141,9 +141,9 @@ TEST_F(ApplicationFixture, StoreLinksOpenOnlyTheStoresOwnPages)
     // The banner's link comes from the advert list: another host is not opened.
     store->SetBannerUrl(L"http://elsewhere.example/x");
     app->SelectNode(store->GetBannerLink());
-    store->SetBannerUrl(CStoreServer().GetUrl(L"/sampling/special?id=3"));
+    store->SetBannerUrl(app->GetStoreServer().GetUrl(L"/sampling/special?id=3"));
     app->SelectNode(store->GetBannerLink());
-    EXPECT_EQ((std::vector<CString>{store->GetLink(0)->url, CStoreServer().GetUrl(L"/sampling/special?id=3")}),
+    EXPECT_EQ((std::vector<CString>{store->GetLink(0)->url, app->GetStoreServer().GetUrl(L"/sampling/special?id=3")}),
               opened);
 
     app->SelectNode(a);

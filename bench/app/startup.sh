@@ -12,6 +12,29 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 source "$ROOT/scripts/wine-env.sh"
 build="$KORVID_BUILD/win64"
+# The banner's adverts come from a local store that has none (it answers
+# every request with 404 at once and stops by itself): the benchmark never
+# reaches the real store, and no download is left running at an exit.
+store_port="$(mktemp)"
+python3 - "$store_port" <<'PY' &
+import http.server, socketserver, sys, threading
+class Empty(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        self.send_response(404)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+    def log_message(self, *args):
+        pass
+server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), Empty)
+with open(sys.argv[1], "w") as out:
+    out.write(str(server.server_address[1]))
+threading.Timer(1800, server.shutdown).start()
+server.serve_forever()
+PY
+store_pid=$!
+trap 'rm -rf "${work:-}" "$store_port"; kill "$store_pid" 2> /dev/null || true' EXIT
+for _ in $(seq 1 100); do [[ -s "$store_port" ]] && break; sleep 0.05; done
+export KORVID_TEST=1 KORVID_STORE_SERVER="http://127.0.0.1:$(cat "$store_port")"
 arg="${1:-5}"
 if ((arg >= 100)); then
   exe="Z:$build/app/Korvid.exe"
@@ -23,7 +46,6 @@ if ((arg >= 100)); then
 fi
 mkdir -p "$KORVID_BUILD/wine"
 work="$(mktemp -d "$KORVID_BUILD/wine/startup-bench.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
 cp "$build/app/Korvid.exe" "$build/tools/kdrive/KorvidUpdater.exe" "$work/"
 cp "$build/bench/app/minimal_window.exe" "$work/"
 winpath() { local p="Z:$1"; echo "${p//\//\\}"; }

@@ -323,6 +323,28 @@ TEST_F(BannerViewTest, DestroyingDuringADownloadReturnsPromptly)
     ::CloseHandle(asked);
 }
 
+// A stopped download brings nothing, and a later start asks the server afresh.
+TEST_F(BannerViewTest, AStoppedDownloadBringsNothingAndALaterStartLoads)
+{
+    HANDLE asked = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    LocalHttpServer trickling(TricklingList(asked));
+    ASSERT_TRUE(view->StartDownload(LocalStore(trickling.Port())));
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(asked, 10000));
+    view->StopDownload();
+    EXPECT_FALSE(view->IsDownloading());
+    ViewHost::Pump(300);
+    EXPECT_TRUE(events.empty());
+    ::CloseHandle(asked);
+
+    AdvertServer server;
+    server.files = {{"/a.bmp", MakeBmp(20, 20, RED)}};
+    server.SetList("0", {"/a.bmp"});
+    ASSERT_TRUE(view->StartDownload(server.Store()));
+    ASSERT_TRUE(WaitLoaded());
+    EXPECT_EQ(std::vector<std::string>{"loaded"}, events);
+    EXPECT_EQ(1, view->GetPictureCount());
+}
+
 // Only one download at a time, and none without the window that collects it.
 TEST_F(BannerViewTest, ASecondStartWhileDownloadingDoesNothing)
 {

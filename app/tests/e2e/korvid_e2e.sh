@@ -33,6 +33,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cp "$korvid_exe" "$work/Korvid.exe"
 cp "$stub" "$work/KorvidUpdater.exe"
 export KORVID_TEST=1
+# The store's banner and pages come from a port of this machine where
+# nothing listens: the run never reaches the real store.
+export KORVID_STORE_SERVER="http://127.0.0.1:9"
 # Questions and the folder browser are answered from this file (none yet:
 # the first run's folder browser and every question get Cancel or No).
 prompt_answers="$work/prompt-answers.txt"
@@ -87,10 +90,16 @@ stage_start() {
   local views
   views="$(kd ask views)"
   echo "$views"
-  # Every view is a shown window with an area.
-  echo "$views" | awk 'NF == 6 && ($2 != 1 || $5 <= $3 || $6 <= $4) { bad = 1; print "bad view: " $0 }
-                       END { exit bad }' || fail "a view is missing"
-  [[ "$(echo "$views" | wc -l)" -eq 8 ]] || fail "expected 8 views"
+  # Every view is a shown window with an area; the banner is shown at the
+  # tree's foot, with no height while no store node is selected; the store
+  # pages' browser waits hidden.
+  echo "$views" | awk '$1 == "tree" { treeBottom = $6 }
+                       $1 == "banner" { bannerTop = $4; if ($2 != 1 || $6 != $4) { bad = 1; print "bad banner: " $0 } next }
+                       $1 == "html" { if ($2 != 0) { bad = 1; print "html view shown: " $0 } next }
+                       NF == 6 && ($2 != 1 || $5 <= $3 || $6 <= $4) { bad = 1; print "bad view: " $0 }
+                       END { if (bannerTop != treeBottom) { bad = 1; print "banner not at the tree foot" }
+                             exit bad }' || fail "a view is missing"
+  [[ "$(echo "$views" | wc -l)" -eq 10 ]] || fail "expected 10 views"
   sleep 1 # let it paint
   kd screenshot "$(winpath "$work/frame.bmp")" || fail "no screenshot"
   convert "$work/frame.bmp" "$shots/korvid-e2e.png"

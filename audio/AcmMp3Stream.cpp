@@ -1,6 +1,28 @@
 #include "AcmMp3Stream.h"
 
+#include <atomic>
 #include <stdexcept>
+
+namespace {
+
+// The codec that opened the first stream, kept open for the streams that
+// follow: without it, opening a stream opens and loads every installed codec
+// in turn until one converts, and opening the codec alone costs as much
+// (under Wine 8-25 ms of each MP3 file's start). It stays open as long as
+// the program runs.
+std::atomic<HACMDRIVER> openCodec{nullptr};
+
+void KeepCodecOf(HACMSTREAM stream)
+{
+    HACMDRIVERID id = nullptr;
+    HACMDRIVER codec = nullptr;
+    if (acmDriverID(reinterpret_cast<HACMOBJ>(stream), &id, 0) != 0 || acmDriverOpen(&codec, id, 0) != 0) return;
+    HACMDRIVER none = nullptr;
+    // Another stream kept one first.
+    if (!openCodec.compare_exchange_strong(none, codec)) acmDriverClose(codec, 0);
+}
+
+} // namespace
 
 CAcmMp3Stream::CAcmMp3Stream(const CMp3StreamInfo& info)
 {
@@ -36,9 +58,15 @@ bool CAcmMp3Stream::Open(const MPEGLAYER3WAVEFORMAT& source, WORD channels)
     // The output format is complete, so the codec is asked for it directly:
     // a format suggestion asks every installed codec first, which under Wine
     // costs 25-130 ms, as much as the rest of opening and seeking together.
-    if (acmStreamOpen(&stream_, nullptr, const_cast<WAVEFORMATEX*>(from), &destination, nullptr, 0, 0, 0) != 0) {
+    HACMDRIVER codec = openCodec;
+    if (codec && acmStreamOpen(&stream_, codec, const_cast<WAVEFORMATEX*>(from), &destination, nullptr, 0, 0, 0) != 0)
         stream_ = nullptr;
-        return false;
+    if (!stream_) {
+        if (acmStreamOpen(&stream_, nullptr, const_cast<WAVEFORMATEX*>(from), &destination, nullptr, 0, 0, 0) != 0) {
+            stream_ = nullptr;
+            return false;
+        }
+        if (!codec) KeepCodecOf(stream_);
     }
     DWORD destinationSize = 0;
     if (source.nBlockSize == 0 ||

@@ -3,6 +3,7 @@
 #include "ComInitializer.h"
 #include "ComPtr.h"
 #include "CriticalSection.h"
+#include "DshowFilterChoice.h"
 #include "DshowPin.h"
 #include "PcmFifo.h"
 #include "SampleGrabber.h"
@@ -46,21 +47,22 @@ void Check(HRESULT hr, const char* step)
     if (FAILED(hr)) throw std::runtime_error(std::string(step) + " failed (" + Hex(hr) + ")");
 }
 
-CHandleOwner NewEvent(const CString& path)
+CHandleOwner NewEvent()
 {
     CHandleOwner event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!event.IsValid()) throw SoundFileError(path, "no event can be created");
+    if (!event.IsValid()) throw std::runtime_error("no event can be created");
     return event;
 }
 
 // Connects the free output pin of one filter to the free input pin of the
-// next; DirectShow inserts the decoders in between.
-void Connect(IGraphBuilder* graph, IBaseFilter* from, IBaseFilter* to, const char* step)
+// next; DirectShow inserts the decoders in between. From a file source
+// (path given) through the filter remembered for its kind of file.
+void Connect(IGraphBuilder* graph, IBaseFilter* from, IBaseFilter* to, const char* step, const CString* path = nullptr)
 {
     CComPtr<IPin> out = GetPin(from, PINDIR_OUTPUT);
     CComPtr<IPin> in = GetPin(to, PINDIR_INPUT);
     if (!out || !in) throw std::runtime_error(std::string(step) + " failed (no free pin)");
-    Check(graph->Connect(out, in), step);
+    Check(path ? CDshowFilterChoice::Shared().Connect(graph, out, in, *path) : graph->Connect(out, in), step);
 }
 
 // Events after which the graph delivers nothing more.
@@ -78,10 +80,32 @@ bool IsSet(HANDLE event)
 
 class CDshowDecoder::CWorker : public ISampleGrabberCB {
 public:
-    CWorker(const CString& path, double bufferSeconds)
-        : path_(path), bufferSeconds_(bufferSeconds), quit_(NewEvent(path)), ready_(NewEvent(path)),
-          ended_(NewEvent(path)), seekFree_(NewEvent(path)), seekRequest_(NewEvent(path)), seekDone_(NewEvent(path))
+    // Started before its file is known: the thread sets up COM and the
+    // filters every graph holds, then waits for Open.
+    CWorker()
+        : quit_(NewEvent()), open_(NewEvent()), ready_(NewEvent()), ended_(NewEvent()), seekFree_(NewEvent()),
+          seekRequest_(NewEvent()), seekDone_(NewEvent())
     {
+    }
+
+    // A worker with its thread running; throws std::runtime_error.
+    static CStarted Start()
+    {
+        CStarted started;
+        started.worker = std::make_shared<CWorker>();
+        auto reference = std::make_unique<std::shared_ptr<CWorker>>(started.worker);
+        started.thread.Reset(CreateThread(nullptr, 0, ThreadMain, reference.get(), 0, nullptr));
+        if (!started.thread.IsValid()) throw std::runtime_error("no decoding thread can be started");
+        reference.release();
+        return started;
+    }
+
+    // Builds the graph for the file; ready is set once it is built or failed.
+    void Open(const CString& path, double bufferSeconds)
+    {
+        path_ = path;
+        bufferSeconds_ = bufferSeconds;
+        SetEvent(open_.Get());
     }
 
     // The thread owns one reference, handed over as a heap copy.
@@ -93,7 +117,6 @@ public:
     }
 
     // The decoder's side; the format, duration and failure are set before ready.
-    const CString& Path() const { return path_; }
     HANDLE Ready() const { return ready_.Get(); }
     bool Built() const { return built_; }
     const std::string& Failure() const { return failure_; }
@@ -156,19 +179,17 @@ private:
         // Declared first, so that COM ends after every interface below is released.
         CComInitializer com;
         CComPtr<IGraphBuilder> graph;
-        if (!com.Succeeded()) {
-            failure_ = "COM cannot start (" + Hex(com.Result()) + ")";
-        } else {
-            try {
-                BuildGraph(graph);
-            } catch (const std::runtime_error& e) {
-                failure_ = e.what();
-                graph.Release();
-            } catch (const std::bad_alloc&) {
-                failure_ = "out of memory";
-                graph.Release();
-            }
+        CComPtr<IBaseFilter> grabber;
+        CComPtr<IBaseFilter> renderer;
+        if (!com.Succeeded()) failure_ = "COM cannot start (" + Hex(com.Result()) + ")";
+        if (com.Succeeded()) Build([&] { AddFixedFilters(graph, grabber, renderer); }, graph);
+        HANDLE waits[] = {quit_.Get(), open_.Get()};
+        if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) {
+            // Made ahead and never given a file.
+            SetEvent(ended_.Get());
+            return;
         }
+        if (graph) Build([&] { AddFile(graph, grabber, renderer); }, graph);
         built_ = graph != nullptr;
         SetEvent(ready_.Get());
         if (graph) {
@@ -183,13 +204,25 @@ private:
         graph.Release();
     }
 
-    void BuildGraph(CComPtr<IGraphBuilder>& graph)
+    // Runs a step of building the graph; its failure is kept and the graph released.
+    template <class Step>
+    void Build(Step step, CComPtr<IGraphBuilder>& graph)
+    {
+        try {
+            step();
+        } catch (const std::runtime_error& e) {
+            failure_ = e.what();
+            graph.Release();
+        } catch (const std::bad_alloc&) {
+            failure_ = "out of memory";
+            graph.Release();
+        }
+    }
+
+    void AddFixedFilters(CComPtr<IGraphBuilder>& graph, CComPtr<IBaseFilter>& grabberFilter,
+                         CComPtr<IBaseFilter>& renderer)
     {
         Check(graph.CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER), "creating the filter graph");
-        CComPtr<IBaseFilter> source;
-        Check(graph->AddSourceFilter(path_, nullptr, &source), "opening the file in the graph");
-
-        CComPtr<IBaseFilter> grabberFilter;
         Check(grabberFilter.CoCreateInstance(CLSID_SampleGrabber, nullptr, CLSCTX_INPROC_SERVER),
               "creating the sample grabber");
         Check(graph->AddFilter(grabberFilter, nullptr), "adding the sample grabber");
@@ -203,14 +236,20 @@ private:
         Check(grabber->SetCallback(this, 0), "setting the sample callback");
         Check(grabber->SetOneShot(FALSE), "setting the sample grabber's mode");
         Check(grabber->SetBufferSamples(FALSE), "setting the sample grabber's mode");
-        Connect(graph, source, grabberFilter, "decoding the file to PCM");
-
-        CComPtr<IBaseFilter> renderer;
         Check(renderer.CoCreateInstance(CLSID_NullRenderer, nullptr, CLSCTX_INPROC_SERVER),
               "creating the null renderer");
         Check(graph->AddFilter(renderer, nullptr), "adding the null renderer");
+    }
+
+    void AddFile(IGraphBuilder* graph, IBaseFilter* grabberFilter, IBaseFilter* renderer)
+    {
+        CComPtr<IBaseFilter> source;
+        Check(graph->AddSourceFilter(path_, nullptr, &source), "opening the file in the graph");
+        Connect(graph, source, grabberFilter, "decoding the file to PCM", &path_);
         Connect(graph, grabberFilter, renderer, "connecting the null renderer");
 
+        CComQIPtr<ISampleGrabber> grabber(grabberFilter);
+        if (!grabber) throw std::runtime_error("the sample grabber has no grabber interface");
         TakeFormat(grabber);
         DWORD capacity = static_cast<DWORD>(format_.nSamplesPerSec * bufferSeconds_);
         fifo_.Allocate(capacity ? capacity : format_.nSamplesPerSec, format_.nBlockAlign);
@@ -218,8 +257,8 @@ private:
         // mingw declares no __uuidof for IMediaEvent: asked for by its IID.
         CComPtr<IMediaEvent> events;
         Check(graph->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(&events)), "asking for graph events");
-        CComQIPtr<IMediaFilter> filter(graph.p);
-        CComQIPtr<IMediaSeeking> seeking(graph.p);
+        CComQIPtr<IMediaFilter> filter(graph);
+        CComQIPtr<IMediaSeeking> seeking(graph);
         if (!filter || !seeking) throw std::runtime_error("the graph cannot run without a clock or seek");
         OAEVENT graphEvent;
         Check(events->GetEventHandle(&graphEvent), "asking for the graph's event");
@@ -337,6 +376,7 @@ private:
     std::atomic<bool> built_{false};
     CPcmFifo fifo_;
     CHandleOwner quit_;
+    CHandleOwner open_;
     CHandleOwner ready_;
     // Set when the stream has ended, whether or not the graph has stopped.
     CHandleOwner ended_;
@@ -359,11 +399,17 @@ CDshowDecoder::CDshowDecoder(const CString& path, double bufferSeconds)
     CStreamHeader header;
     if (!ReadFlacStreamInfo(path, header)) ReadVorbisIdentification(path, header);
 
-    worker_ = std::make_shared<CWorker>(path, bufferSeconds);
-    auto reference = std::make_unique<std::shared_ptr<CWorker>>(worker_);
-    thread_.Reset(CreateThread(nullptr, 0, CWorker::ThreadMain, reference.get(), 0, nullptr));
-    if (!thread_.IsValid()) throw SoundFileError(path, "no decoding thread can be started");
-    reference.release();
+    CStarted started;
+    try {
+        started = TakeWorkerAhead();
+    } catch (const std::runtime_error& e) {
+        throw SoundFileError(path, e.what());
+    }
+    worker_ = std::move(started.worker);
+    thread_ = std::move(started.thread);
+    worker_->Open(path, bufferSeconds);
+    // The next file's worker starts while this one builds its graph.
+    PrepareAhead();
     if (WaitForSingleObject(worker_->Ready(), OPEN_TIMEOUT_MS) != WAIT_OBJECT_0) {
         // The worker keeps its state until the graph lets go of it.
         worker_->Quit();
@@ -371,6 +417,46 @@ CDshowDecoder::CDshowDecoder(const CString& path, double bufferSeconds)
                                        std::to_string(OPEN_TIMEOUT_MS / 1000) + " s");
     }
     if (!worker_->Built()) throw SoundFileError(path, "DirectShow cannot decode it: " + worker_->Failure());
+}
+
+void CDshowDecoder::PrepareAhead()
+{
+    CStarted started;
+    try {
+        started = CWorker::Start();
+    } catch (const std::exception&) {
+        // None ahead: the next decoder starts its own.
+        return;
+    }
+    CStarted old;
+    {
+        CLock hold(AheadLock());
+        old = std::move(Ahead());
+        Ahead() = std::move(started);
+    }
+    if (old.worker) old.worker->Quit();
+}
+
+CDshowDecoder::CStarted CDshowDecoder::TakeWorkerAhead()
+{
+    {
+        CLock hold(AheadLock());
+        if (Ahead().worker) return std::move(Ahead());
+    }
+    return CWorker::Start();
+}
+
+CDshowDecoder::CStarted& CDshowDecoder::Ahead()
+{
+    // Never destroyed: at the program's end its thread may still wait for a file.
+    static CStarted* ahead = new CStarted;
+    return *ahead;
+}
+
+CCriticalSection& CDshowDecoder::AheadLock()
+{
+    static CCriticalSection* lock = new CCriticalSection;
+    return *lock;
 }
 
 CDshowDecoder::~CDshowDecoder()

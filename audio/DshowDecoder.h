@@ -6,6 +6,7 @@
 #pragma once
 
 #include "CString.h"
+#include "CriticalSection.h"
 #include "HandleOwner.h"
 #include "IDecoder.h"
 
@@ -34,11 +35,25 @@ public:
     DWORD Read(void* destination, DWORD frames, const HANDLE* abortHandles, DWORD abortCount,
                bool* aborted = nullptr) override;
 
+    // Starts the worker for the next file ahead: its thread with COM and the
+    // filters every graph holds, so that opening a file only adds the file's
+    // own filters. Each decoder takes the one ahead and starts the next.
+    static void PrepareAhead();
+
 private:
     // The graph, its callback and the FIFO: shared with the worker thread,
     // which keeps them as long as the graph may still call back, even past
     // the decoder's end when the graph hangs.
     class CWorker;
+    struct CStarted {
+        std::shared_ptr<CWorker> worker;
+        CHandleOwner thread;
+    };
+    // The worker ahead, or a new one; throws std::runtime_error.
+    static CStarted TakeWorkerAhead();
+    static CStarted& Ahead();
+    static CCriticalSection& AheadLock();
+
     std::shared_ptr<CWorker> worker_;
     CHandleOwner thread_;
 };

@@ -76,6 +76,9 @@ CSourcePreparer::~CSourcePreparer()
 void CSourcePreparer::Want(const std::vector<CWish>& wishes)
 {
     CLock hold(lock_);
+    // The player wishes on every render tick: the thread is woken only when
+    // there is something new to do.
+    bool work = false;
     std::vector<CSlot> kept;
     std::vector<CSlot> old;
     old.swap(slots_);
@@ -89,12 +92,16 @@ void CSourcePreparer::Want(const std::vector<CWish>& wishes)
             old.erase(match);
         } else {
             kept.push_back(CSlot{wish.item, wish.start, PENDING, nextId_++, nullptr});
+            work = true;
         }
     }
-    for (CSlot& slot : old)
-        if (slot.source) retired_.push_back(std::move(slot.source));
+    for (CSlot& slot : old) {
+        if (!slot.source) continue;
+        retired_.push_back(std::move(slot.source));
+        work = true;
+    }
     slots_.swap(kept);
-    SetEvent(wake_.Get());
+    if (work) SetEvent(wake_.Get());
 }
 
 CSourcePreparer::State CSourcePreparer::Take(const PlayItemPtr& item, double start,

@@ -43,7 +43,10 @@ bool CPlayer::Initialize(HWND window, zel::CError& error)
                 return RenderCallback(channels, channelCount, frames, state);
             });
             output_ = std::move(output);
-            if (output_->Start()) return true;
+            if (output_->Start()) {
+                if (services_.prepareDecoding) services_.prepareDecoding();
+                return true;
+            }
             ReleaseOutput();
         }
     } catch (const std::exception&) {
@@ -61,6 +64,9 @@ void CPlayer::Play(const PlayItemPtr& item, double start)
         // as the new one nor drop what the preparer has ready.
         CLock hold(stateLock_);
         starting_ = true;
+        // The item opens while the output resets; one already taken and not
+        // yet heard is handed back below instead.
+        if (!(source_ && currentItem_ == item && source_->Untouched())) preparer_.Want(Wishes(item, true, start));
     }
     output_->Reset();
     CLock hold(stateLock_);
@@ -252,19 +258,24 @@ CSourcePreparer::State CPlayer::UseSource(std::shared_ptr<CPreparedSource> sourc
 
 void CPlayer::UpdateWishes()
 {
+    preparer_.Want(Wishes(currentItem_, !source_, pendingStart_));
+}
+
+std::vector<CSourcePreparer::CWish> CPlayer::Wishes(const PlayItemPtr& current, bool open, double start) const
+{
     std::vector<CSourcePreparer::CWish> wishes;
-    if (currentItem_ && !source_) wishes.push_back({currentItem_, pendingStart_ > 0.0 ? pendingStart_ : 0.0});
-    if (currentItem_ && looping_) {
-        wishes.push_back({currentItem_, 0.0});
+    if (current && open) wishes.push_back({current, start > 0.0 ? start : 0.0});
+    if (current && looping_) {
+        wishes.push_back({current, 0.0});
     } else {
         // Two ahead, so that items shorter than a tick follow each other within it.
-        PlayItemPtr next = currentItem_;
+        PlayItemPtr next = current;
         for (int i = 0; i < 2 && next; ++i) {
             next = NextItem(next);
             if (next) wishes.push_back({next, 0.0});
         }
     }
-    preparer_.Want(wishes);
+    return wishes;
 }
 
 PlayItemPtr CPlayer::NextItem(const PlayItemPtr& item) const

@@ -87,6 +87,9 @@ private:
     // Tells the preparer what to have ready: the current item while it has
     // no source, and what follows it.
     void UpdateWishes();
+    // What to have ready for current: current itself at start when it is
+    // to be opened, then its restart or the items that follow it.
+    std::vector<CSourcePreparer::CWish> Wishes(const PlayItemPtr& current, bool open, double start) const;
     PlayItemPtr NextItem(const PlayItemPtr& item) const;
     void SkipCurrentItem();
     bool ApplyPendingFrequency();

@@ -1,5 +1,6 @@
 #include "PlayerServices.h"
 
+#include "DshowDecoder.h"
 #include "DsndPlayer.h"
 #include "Player.h"
 #include "SoundPlaySource.h"
@@ -25,6 +26,7 @@ CPlayerServices CPlayerServices::System()
     services.createOutput = [](HWND window) { return std::unique_ptr<IAudioOutput>(new CDsndPlayer(window)); };
     services.openSource = OpenSoundSource;
     services.now = PerformanceCounterTime;
+    services.prepareDecoding = CDshowDecoder::PrepareAhead;
     return services;
 }
 

@@ -15,6 +15,9 @@ struct CPlayerServices {
     PlaySourceFactory openSource;
     // A monotonic time in units of 100 ns.
     std::function<ULONGLONG()> now;
+    // Run once the output plays, so that the first file opened on Play does
+    // not wait for the decoding machinery to load; may be empty.
+    std::function<void()> prepareDecoding;
 
     // DirectSound, CSoundSource and the performance counter.
     static CPlayerServices System();

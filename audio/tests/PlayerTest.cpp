@@ -200,6 +200,23 @@ TEST_F(PlayerTest, ATickDuringPlayNeverReopensThePreviousItem)
     EXPECT_EQ(std::vector<int>({3}), rig.Notifications());
 }
 
+TEST_F(PlayerTest, TheItemOpensWhileTheOutputResets)
+{
+    rig.AddFile(L"x.wav", 44100, 0.5f);
+    PlayItemPtr x = Item(9, L"x.wav");  // outside the play list
+    bool openedDuringReset = false;
+    rig.output.onReset = [&] {
+        rig.player.WaitForPreparation(5000);
+        openedDuringReset = std::count(rig.opened.begin(), rig.opened.end(), L"x.wav") == 1;
+    };
+    rig.player.Play(x, 0.5);
+    EXPECT_TRUE(openedDuringReset);
+    EXPECT_EQ(Runs_({{0.5f, 100}}), Runs(rig.Tick(100)));
+    EXPECT_NEAR(0.5 + 100.0 / 44100, rig.player.GetPosition(), 1e-9);
+    // The source opened during the reset is the one that plays.
+    EXPECT_EQ(1, std::count(rig.opened.begin(), rig.opened.end(), L"x.wav"));
+}
+
 TEST_F(PlayerTest, PauseRendersSilenceAndKeepsThePosition)
 {
     rig.player.Play(a, 0.0);

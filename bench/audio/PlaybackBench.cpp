@@ -11,8 +11,10 @@
 //   playback_bench baseline REPEATS: the same for a bare DirectSound buffer
 //     that holds a 440 Hz tone before Play: what Wine and the sink add alone.
 //   playback_bench playlist FILE...: plays the files as one play list with
-//     interval 0; prints the render-callback time per tick and the underruns
-//     (ticks that came more than the buffer's length after the previous one).
+//     interval 0; prints the render-callback time per tick, the underruns
+//     (ticks that came more than the buffer's length after the previous one)
+//     and the gaps (ticks short of sound after the first sound while an item
+//     was still current: a source not ready or a decoder behind).
 #include "DsndPlayer.h"
 #include "Player.h"
 #include "SoundPlaySource.h"
@@ -22,6 +24,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,8 @@ public:
             if (measuring) {
                 callbackTicks.push_back(end - begin);
                 if (lastTick) gapTicks.push_back(begin - lastTick);
+                // After the callback, as the output takes the player's lock: in the lock order.
+                if (firstSound && kept < frames && isPlaying && isPlaying()) ++shortTicks;
             }
             lastTick = begin;
             if (!firstSound) {
@@ -99,6 +104,9 @@ public:
     std::vector<LONGLONG> gapTicks;
     std::atomic<LONGLONG> firstSound{0};
     std::atomic<bool> measuring{false};
+    // Whether an item is current; set before measuring.
+    std::function<bool()> isPlaying;
+    int shortTicks = 0;
 
 private:
     CDsndPlayer output_;
@@ -234,6 +242,7 @@ int PlayList(int count, wchar_t** paths)
     bench.player.SetPlayList(list);
     bench.player.SetAutoPlayInterval(0);
     Sleep(200);
+    bench.output->isPlaying = [&bench] { return bench.player.GetCurrentItem() != nullptr; };
     bench.output->measuring = true;
     bench.player.Play(list.front(), 0.0);
     bench.WaitUntilIdle();
@@ -252,6 +261,7 @@ int PlayList(int count, wchar_t** paths)
     PrintSpread("render callback per tick", callbacks);
     PrintSpread("time between ticks", gaps);
     std::printf("underruns (ticks more than 100 ms apart): %d\n", underruns);
+    std::printf("gaps (ticks short of sound while an item was current): %d\n", bench.output->shortTicks);
     return 0;
 }
 

@@ -4,10 +4,10 @@
 # median and worst of 20): auditioning the items of a play list one after the
 # other (each opened ahead while the one before played) and, for comparison,
 # a file played outside any list (opened on Play); the render callback's time
-# per tick (median, 99th percentile, worst) and the underruns over a play
-# list of 50 short mixed-format files with interval 0. One recording spans
-# every measure, so that all share one placing of the sink's clock on the
-# wall clock; a summary puts each figure beside its goal.
+# per tick (median, 99th percentile, worst), the underruns and the gaps in
+# the sound over a play list of 50 short mixed-format files with interval 0.
+# One recording spans every measure, so that all share one placing of the
+# sink's clock on the wall clock; a summary puts each figure beside its goal.
 # Usage: bench/audio/playback.sh (after scripts/build.sh win64)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -112,4 +112,4 @@ print('%s: median Play to sound %.1f ms, %+.1f ms over the floor (goal: within 3
     "$(cat "$work/median-cold-$format" 2> /dev/null || echo nan)" "$floor"
 done
 grep '^render callback per tick' "$work/playlist.txt" || true
-sed -n 's/^\(underruns.*\)$/\1 (goal: 0)/p' "$work/playlist.txt"
+sed -n 's/^\(underruns.*\)$/\1 (goal: 0)/p; s/^\(gaps.*\)$/\1 (goal: 0)/p' "$work/playlist.txt"

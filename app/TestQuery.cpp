@@ -70,6 +70,32 @@ CString Views(CEditor& editor, HWND frame)
            ViewLine(L"html", editor.GetHtmlView() ? editor.GetHtmlView()->m_hWnd : nullptr, frame);
 }
 
+CString TreeRows(CTreeView& tree)
+{
+    TreeNodeVector nodes;
+    tree.GetVisibleNodes(nodes);
+    CString rows;
+    for (const TreeNodePtr& node : nodes) {
+        const RECT rect = tree.GetNodeRect(node);
+        wchar_t place[80] = {};
+        std::swprintf(place, 80, L"\t%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+        rows += node->GetName() + place;
+    }
+    return rows;
+}
+
+CString Tabs(const CTopView& top)
+{
+    CString lines;
+    for (int tab = TAB_CONTENTS; tab <= TAB_TRASHCAN; ++tab) {
+        const RECT rect = top.GetTabRect(tab);
+        wchar_t line[80] = {};
+        std::swprintf(line, 80, L"%d %ld %ld %ld %ld\n", tab, rect.left, rect.top, rect.right, rect.bottom);
+        lines += line;
+    }
+    return lines;
+}
+
 BOOL CALLBACK FindShownMenu(HWND window, LPARAM found)
 {
     wchar_t name[16] = {};
@@ -128,6 +154,10 @@ LRESULT AnswerTestQuery(HWND frame, WPARAM question, HWND driver)
     case QUERY_SEARCH_BOX: return reinterpret_cast<LRESULT>(editor.GetTopView()->GetSearchEdit().m_hWnd);
     case QUERY_LIST_WINDOW: return reinterpret_cast<LRESULT>(editor.GetListView()->m_hWnd);
     case QUERY_TREE_WINDOW: return reinterpret_cast<LRESULT>(editor.GetTreeView()->m_hWnd);
+    case QUERY_TREE_ROWS: return SendText(frame, question, driver, TreeRows(*editor.GetTreeView()));
+    case QUERY_LIST_ROW_HEIGHT: return editor.GetListView()->GetRowHeight();
+    case QUERY_TOP_WINDOW: return reinterpret_cast<LRESULT>(editor.GetTopView()->m_hWnd);
+    case QUERY_TABS: return SendText(frame, question, driver, Tabs(*editor.GetTopView()));
     case QUERY_POPUP_MENU: return SendText(frame, question, driver, PopupMenuItems());
     default: return 0;
     }

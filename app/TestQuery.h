@@ -28,6 +28,17 @@ enum CTestQuestion : WPARAM {
     QUERY_SEARCH_BOX = 6,
     QUERY_LIST_WINDOW = 7,
     QUERY_TREE_WINDOW = 8,
+    // Text: one line per shown tree row, "name<TAB>left top right bottom"
+    // of its icon and label in the tree's client coordinates, so that a
+    // driver can click a node by its name.
+    QUERY_TREE_ROWS = 9,
+    // Result: the height of the list's rows in pixels (rows start at the
+    // list's top edge).
+    QUERY_LIST_ROW_HEIGHT = 10,
+    // Result: the window handle of the top view. Text: one line per tab,
+    // "tab left top right bottom" in the top view's client coordinates.
+    QUERY_TOP_WINDOW = 11,
+    QUERY_TABS = 12,
     // Text: the items of the shown context menu, one line each, "ID<tab>text"
     // with "<tab>grey" when greyed and "<tab>hilite" when highlighted, "-" for
     // a rule; empty when none is shown.

@@ -50,12 +50,21 @@ wine_env_prefix() {
 }
 
 # A per-run audio endpoint: ALSA's file plugin writes what Wine plays to
-# $KORVID_AUDIO_DIR/capture.wav, unpaced. PulseAudio is kept out of the way so
-# that Wine picks ALSA; a test that needs a paced sink starts its own server.
+# $KORVID_AUDIO_DIR/capture.wav as 16-bit samples, unpaced. The plug converts
+# first because the file plugin labels float samples (what Wine sends) as
+# integer ones in the header. PulseAudio is kept out of the way so that Wine
+# picks ALSA; a test that needs a paced sink starts its own server.
 wine_env_audio() {
   export KORVID_AUDIO_DIR="${KORVID_AUDIO_DIR:-$(mktemp -d "$KORVID_BUILD/wine/audio.XXXXXX")}"
   cat > "$KORVID_AUDIO_DIR/.asoundrc" <<ASOUND
 pcm.!default {
+  type plug
+  slave {
+    pcm "korvid_capture"
+    format S16_LE
+  }
+}
+pcm.korvid_capture {
   type file
   slave.pcm "null"
   file "$KORVID_AUDIO_DIR/capture.wav"

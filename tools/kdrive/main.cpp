@@ -10,15 +10,17 @@
 //                                    "-" a rule
 //   kdrive choose ID [ms]            chooses the shown context menu's item ID
 //                                    (0 closes the menu without a choice)
-//   kdrive window search|list|tree   the handle of one of the frame's views
+//   kdrive type WINDOW TEXT          posts the key presses that type TEXT
+//                                    (characters typed without Shift only)
+//   kdrive window search|list|tree|top   the handle of one of the frame's views
 //   kdrive text WINDOW               the window's text
 //   kdrive box [ms]                  waits for a message box; its caption and text
 //   kdrive answer ID [ms]            presses the box's button ID
-//   kdrive ask rows|last-command|selected-node|tab|views
+//   kdrive ask rows|last-command|selected-node|tab|views|tree-rows|row-height|tabs
 //                                    asks the program (answered under KORVID_TEST=1)
 //   kdrive screenshot FILE.bmp       the frame (and a shown context menu) as on the screen
 //   kdrive wait-title TITLE [ms]     waits for a top-level window of that title
-// WINDOW is a handle in decimal or one of search, list, tree, frame, focus.
+// WINDOW is a handle in decimal or one of search, list, tree, top, frame, focus.
 #include "TestQuery.h"
 
 #include <windows.h>
@@ -112,6 +114,7 @@ HWND ResolveWindow(HWND frame, const std::wstring& name)
     if (name == L"search") return reinterpret_cast<HWND>(Ask(frame, QUERY_SEARCH_BOX, nullptr));
     if (name == L"list") return reinterpret_cast<HWND>(Ask(frame, QUERY_LIST_WINDOW, nullptr));
     if (name == L"tree") return reinterpret_cast<HWND>(Ask(frame, QUERY_TREE_WINDOW, nullptr));
+    if (name == L"top") return reinterpret_cast<HWND>(Ask(frame, QUERY_TOP_WINDOW, nullptr));
     if (name == L"focus") {
         GUITHREADINFO info = {};
         info.cbSize = sizeof(info);
@@ -128,6 +131,13 @@ BOOL CALLBACK FindBoxWindow(HWND window, LPARAM data)
     if (wcscmp(cls, L"#32770") != 0 || !IsWindowVisible(window)) return TRUE;
     *reinterpret_cast<HWND*>(data) = window;
     return FALSE;
+}
+
+void PostKey(HWND target, UINT key)
+{
+    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(target, WM_KEYDOWN, key, scan | 1);
+    PostMessageW(target, WM_KEYUP, key, scan | 1 | (1u << 30) | (1u << 31));
 }
 
 // A shown dialog box (class #32770) of any process: a second instance's box
@@ -291,10 +301,20 @@ int Run(const std::vector<std::wstring>& args)
     if (action == L"key" && args.size() == 3) {
         HWND target = ResolveWindow(frame, args[2]);
         if (!target) return Fail(L"no window " + args[2]);
-        const UINT key = wcstoul(args[1].c_str(), nullptr, 0);
-        const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
-        PostMessageW(target, WM_KEYDOWN, key, scan | 1);
-        PostMessageW(target, WM_KEYUP, key, scan | 1 | (1u << 30) | (1u << 31));
+        PostKey(target, wcstoul(args[1].c_str(), nullptr, 0));
+        return 0;
+    }
+    if (action == L"type" && args.size() == 3) {
+        HWND target = ResolveWindow(frame, args[1]);
+        if (!target) return Fail(L"no window " + args[1]);
+        // The program's own message loop turns the presses into characters.
+        std::vector<UINT> keys;
+        for (wchar_t c : args[2]) {
+            const SHORT scan = VkKeyScanW(c);
+            if (scan == -1 || HIBYTE(scan) != 0) return Fail(L"cannot type " + std::wstring(1, c));
+            keys.push_back(LOBYTE(scan));
+        }
+        for (UINT key : keys) PostKey(target, key);
         return 0;
     }
     if ((action == L"click" || action == L"right-click") && args.size() == 4) {
@@ -373,7 +393,8 @@ int Run(const std::vector<std::wstring>& args)
         } questions[] = {
             {L"rows", QUERY_LIST_ROWS, true},           {L"last-command", QUERY_LAST_COMMAND, false},
             {L"selected-node", QUERY_SELECTED_NODE, true}, {L"tab", QUERY_TAB, false},
-            {L"views", QUERY_VIEWS, true},
+            {L"views", QUERY_VIEWS, true},              {L"tree-rows", QUERY_TREE_ROWS, true},
+            {L"row-height", QUERY_LIST_ROW_HEIGHT, false}, {L"tabs", QUERY_TABS, true},
         };
         for (const auto& q : questions) {
             if (args[1] != q.name) continue;

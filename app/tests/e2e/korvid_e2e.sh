@@ -27,7 +27,7 @@ trap 'exit 1' TERM INT
 winpath() { local p="Z:$1"; echo "${p//\//\\}"; }
 # kdrive's output without the carriage returns of the Windows side.
 kd() { "$WINE" "$kdrive" "$@" | tr -d '\r'; }
-step() { echo "== $*"; }
+step() { echo "== [${SECONDS} s] $*"; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cp "$korvid_exe" "$work/Korvid.exe"
@@ -53,6 +53,32 @@ expect_answer() {
     sleep 0.1
   done
   fail "ask $question: expected '$expected', got '$got'"
+}
+
+# poll TRIES CHECK...: runs the check every tenth of a second until it passes.
+poll() {
+  local tries="$1"
+  shift
+  for _ in $(seq 1 "$tries"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# shot NAME: the frame as it is now, in the screenshot folder.
+shot() {
+  kd screenshot "$(winpath "$work/$1.bmp")" || fail "no screenshot"
+  convert "$work/$1.bmp" "$shots/korvid-e2e-$1.png"
+  echo "screenshot $shots/korvid-e2e-$1.png"
+}
+# close_dialog COMMAND BUTTON: the dialog the command opened, shown and
+# closed with the button.
+close_dialog() {
+  kd box 10000 || fail "command $1 opened no dialog"
+  shot "dialog-$1"
+  kd answer "$2" > /dev/null
+  no_dialog() { ! kd box 0 > /dev/null; }
+  poll 50 no_dialog || fail "the dialog of command $1 stayed open"
 }
 
 stage_start() {
@@ -118,6 +144,10 @@ stage_commands() {
             40038 40039 40040 40041 40042 40043 40044 40045 40046 40047; do
     kd command "$id"
     expect_answer last-command "$id"
+    case "$id" in
+      40017 | 40018 | 40019) close_dialog "$id" 2 ;; # player settings, the two help pages: Cancel
+      40020) close_dialog "$id" 1 ;;                # about: OK
+    esac
   done
   echo "25 commands routed"
 
@@ -181,7 +211,7 @@ stage_exit() {
   korvid_pid=""
   echo "exit code $code"
   [[ "$code" -eq 0 ]] || fail "exit code $code"
-  ls -A "$work"
+  ls -A "${1:-$work}"
 }
 
 # ---- Content commands: 40001 registers the folder the answer file names,
@@ -245,6 +275,258 @@ stage_content_after_exit() {
   echo "Content holds the folder Sounds"
 }
 
+# ---- The whole scenario on a fresh profile: the first run's folder browser
+# registers a folder of sine tones; a row is played and its tone found in
+# what Wine played; a search, a bookmark, a sound sent to the trash and
+# restored; then a second start finds everything as it was left.
+fresh="$work/fresh"
+tones="$work/Tones"
+fresh_db="$fresh/Korvid.db"
+fresh_answers="$fresh/prompt-answers.txt"
+fresh_settings="$fresh/Korvid.xml"
+# Korvid plays into a recording of its own (ALSA's file plugin, see
+# scripts/wine-env.sh), apart from any other Wine program of the run.
+fresh_audio="$work/audio"
+capture="$fresh_audio/capture.wav"
+# Each tone's name ends with its frequency.
+tone_names=(low_220.wav mid_440.wav high_880.wav chime_1320.wav chime_1760.wav)
+fresh_ids=""
+fresh_bookmarks=""
+fresh_saved_settings=""
+
+fresh_query() { sqlite3 "$fresh_db" "$1"; }
+# has_rows N NAME...: the list shows exactly N rows, NAME among them.
+has_rows() {
+  local count="$1" rows name
+  shift
+  rows="$(kd ask rows)"
+  [[ "$(grep -c . <<< "$rows")" -eq "$count" ]] || return 1
+  for name; do grep -qF "$name" <<< "$rows" || return 1; done
+}
+row_selected() { kd ask rows | grep -F "$1" | grep -q '^\*'; }
+selected_is() { [[ "$(kd ask selected-node)" == "$1" ]]; }
+tab_is() { [[ "$(kd ask tab)" == "$1" ]]; }
+trash_is_empty() { [[ -z "$(ls -A "$fresh/Trashes" 2> /dev/null)" ]]; }
+
+# click_row click|right-click NAME: clicks the middle of the list row showing NAME.
+click_row() {
+  local index height
+  index="$(kd ask rows | grep -nF "$2" | head -1 | cut -d: -f1)" || true
+  [[ -n "$index" ]] || fail "no list row $2"
+  height="$(kd ask row-height)"
+  kd "$1" list 60 $(((index - 1) * height + height / 2))
+}
+# click_tree NAME: clicks the tree row of that name; it becomes the selected
+# node. A selected node is left alone: a click on it would start a rename.
+click_tree() {
+  selected_is "$1" && return 0
+  local x y
+  read -r x y < <(kd ask tree-rows | awk -F '\t' -v name="$1" \
+    '$1 == name { split($2, r, " "); print int((r[1] + r[3]) / 2), int((r[2] + r[4]) / 2); exit }') || true
+  [[ -n "$y" ]] || fail "no tree row $1"
+  kd click tree "$x" "$y"
+  poll 50 selected_is "$1" || fail "the tree did not select $1"
+}
+# click_tab N: clicks the top view's tab N (1 contents, 2 bookmarks, 4 trash can).
+click_tab() {
+  local x y
+  read -r x y < <(kd ask tabs | awk -v tab="$1" '$1 == tab { print int(($2 + $4) / 2), int(($3 + $5) / 2) }') || true
+  [[ -n "$y" ]] || fail "no tab $1"
+  kd click top "$x" "$y"
+  poll 50 tab_is "$1" || fail "tab $1 was not chosen"
+}
+start_fresh() {
+  (
+    KORVID_AUDIO_DIR="$fresh_audio" wine_env_audio
+    KORVID_PROMPT_ANSWERS="$(winpath "$fresh_answers")" KORVID_PROMPT_LOG="$(winpath "$fresh/prompt-log.txt")" \
+      exec "$WINE" "$fresh/Korvid.exe"
+  ) &
+  korvid_pid=$!
+  frame="$(kd wait-frame 60000)" || fail "no frame"
+}
+# The settings a second run must keep: the player's, the folder shown, the searches.
+kept_settings() { grep -o '<Player [^>]*>\|SelectedPath="[^"]*"\|Word="[^"]*"' "$fresh_settings"; }
+
+stage_scenario_fresh_profile() {
+  step "scenario: a fresh profile; the first run's folder browser is answered with a folder of tones"
+  mkdir -p "$fresh" "$tones" "$fresh_audio"
+  cp "$korvid_exe" "$fresh/Korvid.exe"
+  cp "$stub" "$fresh/KorvidUpdater.exe"
+  local name
+  for name in "${tone_names[@]}"; do
+    local hz="${name%.wav}"
+    sox -n -r 44100 -b 16 -c 1 "$tones/$name" synth 1 sine "${hz##*_}" gain -6
+  done
+  winpath "$tones" > "$fresh_answers"
+  start_fresh
+  poll 300 selected_is Tones || fail "the folder was not registered and selected"
+  echo "prompts: $(cat "$fresh/prompt-log.txt")"
+  [[ "$(grep -c . "$fresh/prompt-log.txt")" -eq 1 ]] || fail "expected only the folder browser"
+}
+
+stage_scenario_rows() {
+  step "scenario: one list row and one database row per tone"
+  poll 100 has_rows 5 "${tone_names[@]}" || fail "the list shows: $(kd ask rows)"
+  kd ask rows
+  fresh_ids="$(fresh_query 'SELECT ID, SND_PATH FROM T_CONTENT ORDER BY ID')"
+  echo "$fresh_ids"
+  [[ "$(fresh_query 'SELECT COUNT(*) FROM T_CONTENT')" -eq 5 ]] || fail "expected 5 rows in T_CONTENT"
+  local name
+  for name in "${tone_names[@]}"; do
+    [[ "$(fresh_query "SELECT COUNT(*) FROM T_CONTENT WHERE SND_PATH = '$(winpath "$tones")\\$name'")" -eq 1 ]] ||
+      fail "no row with the path of $name"
+  done
+  echo "5 list rows, 5 rows in T_CONTENT with the files' paths"
+}
+
+# tones_heard OFFSET EXPECTED_HZ: the recording after OFFSET holds a whole
+# tone of about EXPECTED_HZ (1 s), and nothing else.
+tones_heard() {
+  [[ -f "$capture" ]] || return 1
+  "$here/recorded_tones.py" "$capture" "$1" 8 "$work/played.wav" > "$work/heard.txt" || return 1
+  awk -v hz="$2" 'NF == 4 { n++; if ($3 < hz * 0.97 || $3 > hz * 1.03) bad = 1; if ($2 - $1 >= 0.8) long = 1 }
+                  END { exit !(n > 0 && long && !bad) }' "$work/heard.txt"
+}
+
+stage_scenario_play() {
+  step "scenario: mid_440.wav clicked, then Enter: the recording holds 440 Hz and no other tone"
+  click_row click mid_440.wav
+  poll 50 row_selected mid_440.wav || fail "the row was not selected"
+  local offset=0
+  [[ -f "$capture" ]] && offset="$(stat -c %s "$capture")"
+  kd key 0x0D list
+  if ! poll 30 tones_heard "$offset" 440; then
+    cat "$work/heard.txt" 2> /dev/null || true
+    fail "440 Hz was not heard alone"
+  fi
+  echo "heard (start end Hz rms):"
+  cat "$work/heard.txt"
+}
+
+stage_scenario_search() {
+  step "scenario: \"chime\" typed into the search box, then Enter: the two chimes"
+  kd click search 5 5
+  local search
+  search="$(kd window search)"
+  focus_is_search() { [[ "$(kd window focus)" == "$search" ]]; }
+  poll 40 focus_is_search || fail "the search box did not take the focus"
+  kd type search chime
+  search_text_is() { [[ "$(kd text search)" == "[chime]" ]]; }
+  poll 40 search_text_is || fail "search box text: $(kd text search)"
+  kd key 0x0D search
+  poll 100 has_rows 2 chime_1320.wav chime_1760.wav || fail "the results: $(kd ask rows)"
+  kd ask rows
+  selected_is "" || fail "a tree node is still selected"
+  echo "2 result rows, no tree node selected"
+}
+
+# The id of the bookmark folder of that name, from the stored folder tree.
+bookmark_folder_id() {
+  fresh_query "SELECT XML FROM T_XML WHERE NAME = 'Bookmark'" |
+    grep -o "<bookmark [^>]*name=\"$1\"" | grep -o ' id="[0-9]*"' | grep -o '[0-9]*' || true
+}
+
+stage_scenario_bookmark() {
+  step "scenario: chime_1320.wav selected, key B, the chooser answered with a new folder \"Chimes\""
+  click_row click chime_1320.wav
+  poll 50 row_selected chime_1320.wav || fail "the row was not selected"
+  echo 'Chimes' >> "$fresh_answers"
+  kd key 0x42 list
+  bookmarked() { [[ "$(fresh_query 'SELECT COUNT(*) FROM T_BOOKMARK')" -eq 1 ]]; }
+  poll 100 bookmarked || fail "expected one row in T_BOOKMARK"
+  echo "prompts: $(tail -1 "$fresh/prompt-log.txt")"
+  fresh_bookmarks="$(fresh_query 'SELECT ID, FOLDER_ID, CONTENT_ID FROM T_BOOKMARK')"
+  echo "T_BOOKMARK: $fresh_bookmarks"
+  local folder
+  folder="$(bookmark_folder_id Chimes)"
+  echo "folder Chimes: id $folder"
+  [[ -n "$folder" && "$(fresh_query 'SELECT FOLDER_ID FROM T_BOOKMARK')" == "$folder" ]] ||
+    fail "the bookmark is not in the folder Chimes"
+  [[ "$(fresh_query "SELECT SND_PATH FROM T_CONTENT WHERE ID =
+        (SELECT CONTENT_ID FROM T_BOOKMARK)")" == *'\chime_1320.wav' ]] || fail "the bookmark is not chime_1320.wav"
+}
+
+stage_scenario_trash() {
+  step "scenario: low_220.wav, Delete and Yes: the file in \"Trashes\", its SND_PATH relative"
+  click_tree Tones
+  poll 50 has_rows 5 low_220.wav || fail "the folder's rows: $(kd ask rows)"
+  click_row click low_220.wav
+  poll 50 row_selected low_220.wav || fail "the row was not selected"
+  echo yes >> "$fresh_answers"
+  kd key 0x2E list
+  poll 100 test -f "$fresh/Trashes/low_220.wav" || fail "low_220.wav is not in Trashes"
+  [[ ! -e "$tones/low_220.wav" ]] || fail "low_220.wav is still in its folder"
+  poll 50 has_rows 4 mid_440.wav || fail "the folder's rows: $(kd ask rows)"
+  ls "$fresh/Trashes"
+  fresh_query "SELECT ID, SND_PATH FROM T_CONTENT WHERE SND_PATH LIKE '%low_220.wav'"
+  local id
+  id="$(grep -F 'low_220.wav' <<< "$fresh_ids" | cut -d'|' -f1)"
+  [[ "$(fresh_query "SELECT ID FROM T_CONTENT WHERE SND_PATH = 'low_220.wav'")" == "$id" ]] ||
+    fail "row $id does not hold the path relative to the trash"
+  echo "prompts: $(tail -1 "$fresh/prompt-log.txt")"
+  echo "Trashes holds low_220.wav; its row keeps its id with the relative path; 4 rows left in the folder"
+}
+
+stage_scenario_restore() {
+  step "scenario: in the trash can, right click on low_220.wav, Restore: back in its folder"
+  click_tab 4
+  local trash_root
+  trash_root="$(kd ask tree-rows | head -1 | cut -f1)"
+  click_tree "$trash_root"
+  poll 50 has_rows 1 low_220.wav || fail "the trash can's rows: $(kd ask rows)"
+  click_row right-click low_220.wav
+  kd menu || fail "no context menu"
+  shot restore-menu
+  kd choose 40025 || fail "no item Restore"
+  poll 100 test -f "$tones/low_220.wav" || fail "low_220.wav is not back in its folder"
+  trash_is_empty || fail "Trashes still holds: $(ls -A "$fresh/Trashes")"
+  poll 50 has_rows 0 || fail "the trash can still lists: $(kd ask rows)"
+  fresh_query 'SELECT ID, SND_PATH FROM T_CONTENT ORDER BY ID'
+  [[ "$(fresh_query 'SELECT ID, SND_PATH FROM T_CONTENT ORDER BY ID')" == "$fresh_ids" ]] ||
+    fail "the rows differ from the ones before the trash"
+  echo "low_220.wav back in Tones, Trashes empty, the trash can's list empty, rows and ids as before"
+}
+
+stage_scenario_exit() {
+  step "scenario: back to the folder, looping switched, exit with 0; the settings saved"
+  click_tab 1
+  click_tree Tones
+  kd command 40037
+  expect_answer last-command 40037
+  stage_exit "$fresh"
+  [[ -f "$fresh_settings" ]] || fail "no settings file"
+  fresh_saved_settings="$(kept_settings)"
+  echo "$fresh_saved_settings"
+  grep -q 'Word="chime"' <<< "$fresh_saved_settings" || fail "the search is not in the history"
+  grep -qF "SelectedPath=\"$(winpath "$tones")\"" <<< "$fresh_saved_settings" || fail "the folder shown is not saved"
+}
+
+stage_scenario_restart() {
+  step "scenario: start again: the same rows and ids, the bookmark, the settings, an empty trash"
+  start_fresh
+  poll 300 selected_is Tones || fail "the saved folder is not shown again"
+  poll 100 has_rows 5 "${tone_names[@]}" || fail "the list shows: $(kd ask rows)"
+  [[ "$(fresh_query 'SELECT ID, SND_PATH FROM T_CONTENT ORDER BY ID')" == "$fresh_ids" ]] || fail "the rows changed"
+  [[ "$(fresh_query 'SELECT ID, FOLDER_ID, CONTENT_ID FROM T_BOOKMARK')" == "$fresh_bookmarks" ]] ||
+    fail "the bookmark changed"
+  echo "Tones shown again; the same 5 rows and ids; T_BOOKMARK: $fresh_bookmarks"
+  click_tab 2
+  kd ask tree-rows | cut -f1
+  click_tree Chimes
+  poll 50 has_rows 1 chime_1320.wav || fail "the bookmark folder shows: $(kd ask rows)"
+  echo "Chimes: $(kd ask rows)"
+  click_tab 4
+  click_tree "$(kd ask tree-rows | head -1 | cut -f1)"
+  poll 50 has_rows 0 || fail "the trash can lists: $(kd ask rows)"
+  trash_is_empty || fail "Trashes holds: $(ls -A "$fresh/Trashes")"
+  echo "the trash can is empty"
+  click_tab 1
+  click_tree Tones
+  stage_exit "$fresh"
+  [[ "$(kept_settings)" == "$fresh_saved_settings" ]] || fail "the settings changed: $(kept_settings)"
+  echo "the settings are kept"
+}
+
 stage_start
 stage_updater
 stage_second_instance
@@ -252,4 +534,13 @@ stage_commands
 stage_content
 stage_exit
 stage_content_after_exit
+stage_scenario_fresh_profile
+stage_scenario_rows
+stage_scenario_play
+stage_scenario_search
+stage_scenario_bookmark
+stage_scenario_trash
+stage_scenario_restore
+stage_scenario_exit
+stage_scenario_restart
 echo "PASS"

@@ -49,28 +49,29 @@ CBannerView::CDownloadedItem::~CDownloadedItem()
     if (m_memory) ::GlobalFree(m_memory);
 }
 
-unsigned __stdcall CBannerView::DownloadThread(void* view)
+unsigned __stdcall CBannerView::DownloadThread(void* job)
 {
+    std::unique_ptr<std::shared_ptr<CDownloadJob>> held(static_cast<std::shared_ptr<CDownloadJob>*>(job));
     try {
-        static_cast<CBannerView*>(view)->Download();
+        Download(**held);
     } catch (...) {
         // A failure of any kind publishes nothing; the strip stays empty.
     }
     return 0;
 }
 
-void CBannerView::Download()
+void CBannerView::Download(CDownloadJob& job)
 {
     CComInitializer com;
     if (!com.Succeeded()) return;
-    const HANDLE stop = m_stopEvent.Get();
+    const HANDLE stop = job.stopEvent.Get();
 
     CInet inet;
     inet.maxResponseSize = MAX_LIST_BYTES;
-    const bool listed = inet.Get(zel::ToCodePage(m_server.GetUrl(ADVERT_LIST_PATH), CP_THREAD_ACP), stop);
+    const bool listed = inet.Get(zel::ToCodePage(job.server.GetUrl(ADVERT_LIST_PATH), CP_THREAD_ACP), stop);
     if (!listed || inet.httpStatus != HTTP_OK || IsSignalled(stop) || inet.response.empty()) return;
     CAdvertList list;
-    if (!ParseAdvertList(inet.response, m_server.host, list)) return;
+    if (!ParseAdvertList(inet.response, job.server.host, list)) return;
 
     std::vector<std::shared_ptr<CDownloadedItem>> items;
     inet.maxResponseSize = MAX_PICTURE_BYTES;
@@ -83,8 +84,6 @@ void CBannerView::Download()
         if (IsSignalled(stop)) return;
     }
 
-    auto info = std::make_shared<CDownloadedInfo>();
-    info->interval = list.interval;
-    m_downloadedItems = std::move(items);
-    m_downloadedInfo = info;
+    job.interval = list.interval;
+    job.items = std::move(items);
 }

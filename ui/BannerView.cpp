@@ -42,8 +42,6 @@ SIZE HimetricSize(IPicture* picture)
 } // namespace
 
 CBannerView::CBannerView()
-    : m_stopEvent(::CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-      m_downloadedInfo(std::make_shared<CDownloadedInfo>())
 {
     HDC screen = ::GetDC(nullptr);
     m_resolutionX = ::GetDeviceCaps(screen, LOGPIXELSX);
@@ -62,11 +60,17 @@ bool CBannerView::StartDownload(const CStoreServer& server)
 {
     if (IsDownloading()) return true;
     // Without the window no timer would ever collect the thread's result.
-    if (!IsWindow() || !m_stopEvent.IsValid()) return false;
-    m_server = server;
-    m_downloadedInfo = std::make_shared<CDownloadedInfo>();
-    m_downloadThread.Reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, DownloadThread, this, 0, nullptr)));
+    if (!IsWindow()) return false;
+    auto job = std::make_shared<CDownloadJob>();
+    job->stopEvent.Reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!job->stopEvent.IsValid()) return false;
+    job->server = server;
+    auto threadsJob = std::make_unique<std::shared_ptr<CDownloadJob>>(job);
+    m_downloadThread.Reset(
+        reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, DownloadThread, threadsJob.get(), 0, nullptr)));
     if (!m_downloadThread.IsValid()) return false;
+    threadsJob.release();
+    m_job = job;
     SetTimer(DOWNLOAD_TIMER, DOWNLOAD_POLL_MS);
     return true;
 }
@@ -74,11 +78,13 @@ bool CBannerView::StartDownload(const CStoreServer& server)
 void CBannerView::StopDownload()
 {
     if (m_downloadThread.IsValid()) {
-        ::SetEvent(m_stopEvent.Get());
-        ::WaitForSingleObject(m_downloadThread.Get(), INFINITE);
+        ::SetEvent(m_job->stopEvent.Get());
+        // A thread still inside a network call after the wait ends by
+        // itself; its job is its own, so nothing it touches goes away.
+        ::WaitForSingleObject(m_downloadThread.Get(), STOP_WAIT_MS);
         m_downloadThread.Reset();
-        ::ResetEvent(m_stopEvent.Get());
     }
+    m_job.reset();
     m_collecting = false;
     m_downloadedItems.clear();
     if (IsWindow()) KillTimer(DOWNLOAD_TIMER);
@@ -170,6 +176,9 @@ void CBannerView::OnDownloaded()
     if (m_downloadThread.IsValid()) {
         if (::WaitForSingleObject(m_downloadThread.Get(), 0) != WAIT_OBJECT_0) return;
         m_downloadThread.Reset();
+        m_downloadedItems = std::move(m_job->items);
+        m_downloadedInterval = m_job->interval;
+        m_job.reset();
         Clear();
         m_collecting = true;
         m_collected = 0;
@@ -196,7 +205,7 @@ void CBannerView::FinishCollection()
     KillTimer(DOWNLOAD_TIMER);
     m_collecting = false;
     m_downloadedItems.clear();
-    m_interval = m_downloadedInfo->interval;
+    m_interval = m_downloadedInterval;
     for (unsigned i = 0; i < m_pictures.size(); ++i) m_order.push_back(i);
     if (!m_pictures.empty() && m_interval > 0) SetTimer(ROTATION_TIMER, static_cast<UINT>(m_interval));
     Invalidate();

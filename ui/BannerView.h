@@ -51,9 +51,21 @@ public:
         CString m_link;
     };
 
-    struct CDownloadedInfo {
+    // What one download shares with its thread. The thread holds a
+    // reference of its own, so a stop that gives up waiting for it frees
+    // nothing the thread still uses.
+    struct CDownloadJob {
+        CHandleOwner stopEvent;
+        CStoreServer server;
+        // Written by the thread just before it ends; read only after a
+        // zero-time wait on the thread succeeded.
+        std::vector<std::shared_ptr<CDownloadedItem>> items;
         int interval = 0;
     };
+    // How long a stop waits for the thread before leaving it to end by
+    // itself: a connection the network library keeps trying must not hold
+    // the program's exit.
+    static constexpr DWORD STOP_WAIT_MS = 300;
 
     CBannerView();
     ~CBannerView() override;
@@ -65,9 +77,9 @@ public:
     // once the views exist. False when the window does not exist or no
     // thread could be started.
     bool StartDownload(const CStoreServer& server);
-    // Ends a download that is under way (waiting for its thread) and drops
-    // what it brought so far; the pictures already shown stay. A later
-    // StartDownload starts afresh.
+    // Ends a download that is under way (waiting a short while for its
+    // thread) and drops what it brought so far; the pictures already shown
+    // stay. A later StartDownload starts afresh.
     void StopDownload();
     // From the start until the pictures have all been made.
     bool IsDownloading() const { return m_downloadThread.IsValid() || m_collecting; }
@@ -90,8 +102,9 @@ public:
     void Redraw();
     void Paint();
 
-    // The download thread's procedure; its argument is the view.
-    static unsigned __stdcall DownloadThread(void* view);
+    // The download thread's procedure; its argument is a heap-held shared
+    // pointer to its job, which the thread deletes.
+    static unsigned __stdcall DownloadThread(void* job);
 
     KORVID_VIEW_EVENT(OnClick, void())
     KORVID_VIEW_EVENT(OnBannerChanged, void())
@@ -116,7 +129,7 @@ public:
 
 private:
     // What the download thread does; it publishes only when it got a list.
-    void Download();
+    static void Download(CDownloadJob& job);
     void OnDownloaded();
     void FinishCollection();
     void LoadPicture(const CDownloadedItem& item);
@@ -141,13 +154,10 @@ private:
     std::vector<unsigned> m_order;
     int m_bannerHeight = 0;
     CHandleOwner m_downloadThread;
-    CHandleOwner m_stopEvent;
-    // Read by the download thread only; set before it starts.
-    CStoreServer m_server;
-    // Written by the download thread just before it ends; read only after
-    // a zero-time wait on the thread succeeded.
+    std::shared_ptr<CDownloadJob> m_job;
+    // The ended job's items while they are made into pictures.
     std::vector<std::shared_ptr<CDownloadedItem>> m_downloadedItems;
-    std::shared_ptr<CDownloadedInfo> m_downloadedInfo;
+    int m_downloadedInterval = 0;
     // The thread has ended and its items are being made into pictures; the
     // first m_collected of them are done.
     bool m_collecting = false;

@@ -49,6 +49,11 @@ work="$(mktemp -d "$KORVID_BUILD/wine/startup-bench.XXXXXX")"
 cp "$build/app/Korvid.exe" "$build/tools/kdrive/KorvidUpdater.exe" "$work/"
 cp "$build/bench/app/minimal_window.exe" "$work/"
 winpath() { local p="Z:$1"; echo "${p//\//\\}"; }
-"$ROOT/scripts/wine-run.sh" "$build/bench/app/frame_bench.exe" "$(winpath "$work/Korvid.exe")" \
+# Inside Wine's own desktop, as on a desktop with a window manager: on the
+# bare test display Wine waits 2 s for a window manager at every hide of a
+# top-level window, which would hide the shutdown's own time.
+wine_env_up
+"$WINE" explorer /desktop=startup-bench,1280x1024 "$build/bench/app/frame_bench.exe" "$(winpath "$work/Korvid.exe")" \
   "$(winpath "$work/minimal_window.exe")" "$arg" | tr -d '\r'
+wine_env_down
 "$ROOT/scripts/wine-run.sh" "$build/bench/app/timer_tick_bench.exe" | tr -d '\r'

@@ -323,6 +323,25 @@ TEST_F(BannerViewTest, DestroyingDuringADownloadReturnsPromptly)
     ::CloseHandle(asked);
 }
 
+// A server that takes the request and never answers keeps the network
+// library waiting inside its send, where the stop event is not seen: the
+// stop gives up waiting, and the thread ends later on its own job.
+TEST_F(BannerViewTest, DestroyingWhileTheServerIsSilentReturnsPromptly)
+{
+    HANDLE asked = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    LocalHttpServer silent([asked](LocalHttpServer& self, SOCKET, const std::string&) {
+        ::SetEvent(asked);
+        self.Pause(20000);
+    });
+    ASSERT_TRUE(view->StartDownload(LocalStore(silent.Port())));
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(asked, 10000));
+    const ULONGLONG start = ::GetTickCount64();
+    view.reset();
+    EXPECT_LT(::GetTickCount64() - start, 1000u);
+    EXPECT_TRUE(events.empty());
+    ::CloseHandle(asked);
+}
+
 // A stopped download brings nothing, and a later start asks the server afresh.
 TEST_F(BannerViewTest, AStoppedDownloadBringsNothingAndALaterStartLoads)
 {

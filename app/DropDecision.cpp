@@ -1,21 +1,6 @@
 #include "DropDecision.h"
 
-#include "BookmarkNode.h"
-#include "ContentNode.h"
-
-namespace {
-
-bool IsContentFolder(const TreeNodePtr& node)
-{
-    return std::dynamic_pointer_cast<CContentNode>(node) != nullptr;
-}
-
-bool IsBookmarkFolder(const TreeNodePtr& node)
-{
-    return std::dynamic_pointer_cast<CBookmarkNode>(node) != nullptr;
-}
-
-} // namespace
+#include "FolderKinds.h"
 
 CDropEffect ListDropOnTree(const TreeNodePtr& source, const TreeNodePtr& target)
 {

@@ -7,6 +7,7 @@
 #include "ContentNode.h"
 #include "ContentRootNode.h"
 #include "FileDataObject.h"
+#include "FolderKinds.h"
 #include "FolderItemResolver.h"
 #include "ListColumns.h"
 #include "Path.h"
@@ -34,16 +35,6 @@ CString FindKindCode(const TreeNodePtr& node)
             return content->GetKind();
     }
     return CString();
-}
-
-bool IsContentFolder(const TreeNodePtr& node)
-{
-    return std::dynamic_pointer_cast<CContentNode>(node) != nullptr;
-}
-
-bool IsBookmarkFolder(const TreeNodePtr& node)
-{
-    return std::dynamic_pointer_cast<CBookmarkNode>(node) != nullptr;
 }
 
 void ShowView(HWND window, bool show)

@@ -1,21 +1,6 @@
 #include "PlayNeighbour.h"
 
-#include "BookmarkNode.h"
-#include "ContentNode.h"
-
-namespace {
-
-bool IsContentFolder(const TreeNodePtr& node)
-{
-    return std::dynamic_pointer_cast<CContentNode>(node) != nullptr;
-}
-
-bool IsBookmarkFolder(const TreeNodePtr& node)
-{
-    return std::dynamic_pointer_cast<CBookmarkNode>(node) != nullptr;
-}
-
-} // namespace
+#include "FolderKinds.h"
 
 bool FindPlayTarget(const TreeNodePtr& folder, const ListItemVector& items, int index, bool next,
                     const TreeNodePtr& trashCanRoot, const FolderItemsInOrder& itemsInOrder, CPlayTarget& target)

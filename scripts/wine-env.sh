@@ -44,6 +44,9 @@ wine_env_prefix() {
   for font in "MS UI Gothic" "MS Shell Dlg" "MS Shell Dlg 2" "MS Gothic" "MS PGothic"; do
     "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" /t REG_SZ /d "IPAGothic" /f > /dev/null 2>&1
   done
+  # A crashing program prints its backtrace and ends, instead of waiting on
+  # a crash dialog that nobody can close on the test display.
+  "$WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f > /dev/null 2>&1
   /usr/lib/wine/wineserver -w
   touch "$WINEPREFIX/.korvid-ready"
   exec {lock}>&-

@@ -26,4 +26,17 @@ if [[ -z "${KORVID_WINE_UP:-}" ]]; then
 fi
 # Tests that format local times expect a fixed zone.
 export TZ="${KORVID_TEST_TZ:-Asia/Tokyo}"
-"$WINE" "$@"
+# A Windows program that fails ends with its own status; a status above 128
+# means a signal ended Wine itself (seen once, 0.1 s into a start, with no
+# output), so that start is tried once more, saying so.
+status=0
+"$WINE" "$@" || status=$?
+if (( status > 128 )); then
+  echo "wine-run.sh: Wine ended by signal $((status - 128)) running $1; starting it again" >&2
+  status=0
+  "$WINE" "$@" || status=$?
+fi
+if (( status != 0 )); then
+  echo "wine-run.sh: $1 exited with status $status" >&2
+fi
+exit "$status"

@@ -90,8 +90,9 @@ void CMainForm::UpdateMenuTexts()
         info.dwTypeData = text.GetBuffer();
         ::SetMenuItemInfoW(menu, position, TRUE, &info);
     }
+    // The frame change redraws the menu bar; a DrawMenuBar after it would
+    // lay the frame out a second time (about 40 ms while it is shown).
     SetWindowPos(nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-    ::DrawMenuBar(m_hWnd);
 }
 
 bool CMainForm::IsStayOnTop() const

@@ -91,6 +91,9 @@ int wmain(int argc, wchar_t** argv)
         minimalTimes.push_back(times);
         if (!Round(korvid, true, times)) return std::fprintf(stderr, "Korvid failed\n"), 1;
         korvidTimes.push_back(times);
+        // Single starts vary by a few hundred milliseconds under Wine.
+        std::printf("round %d: minimal window %.0f ms, Korvid %.0f ms\n", i + 1, minimalTimes.back().shown * 1000,
+                    times.shown * 1000);
     }
     auto median = [](const std::vector<Times>& all, double Times::*field) {
         std::vector<double> values;

@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "BookmarkNode.h"
 #include "ContentNode.h"
+#include "FolderKinds.h"
 
 void CEditor::BindMenuEvents()
 {
@@ -31,9 +32,8 @@ CEditor::CFolderDrop CEditor::FindFolderDrop(const TreeNodePtr& dragged, POINT p
     if (::PtInRect(&rect, screen)) {
         // Into another folder of its kind that is neither inside it nor its parent.
         const TreeNodePtr hit = m_treeView->HitTest(point.y);
-        const bool sameKind =
-            hit && ((std::dynamic_pointer_cast<CContentNode>(dragged) && std::dynamic_pointer_cast<CContentNode>(hit)) ||
-                    (bookmark && std::dynamic_pointer_cast<CBookmarkNode>(hit)));
+        const bool sameKind = (IsContentFolder(dragged) && IsContentFolder(hit)) ||
+                              (IsBookmarkFolder(dragged) && IsBookmarkFolder(hit));
         if (sameKind && !hit->IsInSubtreeOf(dragged) && hit != dragged->GetParent()) drop.target = hit;
         return drop;
     }

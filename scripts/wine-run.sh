@@ -26,9 +26,9 @@ if [[ -z "${KORVID_WINE_UP:-}" ]]; then
 fi
 # Tests that format local times expect a fixed zone.
 export TZ="${KORVID_TEST_TZ:-Asia/Tokyo}"
-# A Windows program that fails ends with its own status; a status above 128
-# means a signal ended Wine itself (seen once, 0.1 s into a start, with no
-# output), so that start is tried once more, saying so.
+# A Windows program that fails ends with its own status, nearly always below
+# 129; a status above 128 is a signal that ended Wine itself (a start once
+# ended after 0.1 s with no output), so that start is tried once more, saying so.
 status=0
 "$WINE" "$@" || status=$?
 if (( status > 128 )); then

@@ -45,6 +45,8 @@ if(KORVID_RUN_TESTS)
   # whatever it returned) and still runs one that is.
   add_test(NAME wine_run_refuses_other_programs
     COMMAND bash "${CMAKE_SOURCE_DIR}/scripts/tests/wine-run-refuses.sh" $<TARGET_FILE:text_table_dump>)
+  add_test(NAME wine_env_busy_prefix
+    COMMAND bash "${CMAKE_SOURCE_DIR}/scripts/tests/wine-env-busy-prefix.sh")
 endif()
 
 # korvid_add_test(<name> SOURCES ... LIBS ...): one test program per subsystem,

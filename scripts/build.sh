@@ -16,4 +16,11 @@ esac
 if [[ ! -f "$dir/build.ninja" ]]; then
   cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${args[@]}" > /dev/null
 fi
-cmake --build "$dir" ${1:+--target "$@"}
+# The i686 tree is there to show that the product compiles at both pointer
+# sizes: by default it builds the programs (and every library they are made of), not
+# the test programs and benchmarks a second time.
+targets=("$@")
+if [[ "$tree" == win32 && ${#targets[@]} -eq 0 ]]; then
+  targets=(Korvid play scan)
+fi
+cmake --build "$dir" ${targets[0]:+--target "${targets[@]}"}

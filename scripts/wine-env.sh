@@ -87,7 +87,22 @@ wine_env_up() {
   # Keep the wine server warm between the many short starts of a test run,
   # and start Wine's services now, detached from the caller's output, so
   # that they never hold a pipe that a test runner waits on.
-  /usr/lib/wine/wineserver -p < /dev/null > /dev/null 2>&1
+  local status=0
+  /usr/lib/wine/wineserver -p < /dev/null > /dev/null 2>&1 || status=$?
+  if ((status != 0)); then
+    # 2 is the server's answer when another server already holds the prefix:
+    # that one belongs to a running program or test run, which its own display
+    # and its own end go with, so it is neither shared nor ended from here.
+    if ((status == 2)); then
+      echo "wine-env: a Wine server already runs for $WINEPREFIX (a program, test or benchmark" \
+        "started from this build folder); let it end, end it with" \
+        "'WINEPREFIX=$WINEPREFIX /usr/lib/wine/wineserver -k', or use another build folder (KORVID_BUILD=...)" >&2
+    else
+      echo "wine-env: the Wine server did not start for $WINEPREFIX (status $status)" >&2
+    fi
+    wine_env_display_down
+    return 2
+  fi
   "$WINE" wineboot < /dev/null > /dev/null 2>&1
   export KORVID_WINE_UP=1
 }
@@ -107,11 +122,15 @@ wine_env_up_for_script() {
   wine_env_up {KORVID_RUN_LOCK}>&-
 }
 
-wine_env_down() {
-  /usr/lib/wine/wineserver -k 2> /dev/null || true
+wine_env_display_down() {
   if [[ -n "${KORVID_XVFB_PID:-}" ]]; then
     kill "$KORVID_XVFB_PID" 2> /dev/null || true
     unset KORVID_XVFB_PID DISPLAY
   fi
+}
+
+wine_env_down() {
+  /usr/lib/wine/wineserver -k 2> /dev/null || true
+  wine_env_display_down
   unset KORVID_WINE_UP
 }

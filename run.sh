@@ -51,22 +51,7 @@ case "$what" in
     fi
     ;;
   installer | updater)
-    app=VeltoInstaller
-    [[ "$what" == updater ]] && app=VeltoBrowserUpdater
-    "$ROOT/scripts/build.sh" mac "$app"
-    exe="$ROOT/build/mac/$app.app/$app"
-    if ((virtual)); then
-      mkdir -p "$KORVID_BUILD/wine" "$shots"
-      wine_env_display
-      trap 'kill $KORVID_XVFB_PID 2> /dev/null || true' EXIT
-      # No window manager on the virtual display: GNUstep draws the title bars.
-      "$exe" -GSX11HandlesWindowDecorations NO "$@" > "$shots/$what.log" 2>&1 &
-      pid=$!
-      screenshot_when_shown "$app" "$what"
-      kill "$pid" 2> /dev/null || true
-    else
-      "$exe" "$@"
-    fi
+    "$ROOT/scripts/run-mac.sh" "$what" "$@"
     ;;
   *)
     echo "usage: ./run.sh [korvid|installer|updater]" >&2

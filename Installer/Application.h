@@ -4,6 +4,7 @@
 
 #include "BasePage.h"
 #include "CFString.h"
+#include "FolderCopy.h"
 #include "InstallPage.h"
 #include "SettingFormat.h"
 #include "TargetFile.h"
@@ -62,6 +63,8 @@ public:
     CFString bundlePath;
     // How the run writes file contents; tests put a failing call in its place.
     CTargetFile::WriteFunction writeFunction = nullptr;
+    // How the run opens the main program's folders; tests put a failing call in its place.
+    OpenFolderFunction openFolderFunction = nullptr;
 
 private:
     CBasePage* m_currentPage = nullptr;

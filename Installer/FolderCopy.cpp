@@ -14,17 +14,26 @@
 
 namespace {
 
-void Collect(const std::string& folder, const std::string& relative, std::vector<std::string>& items)
+void Collect(const std::string& folder, const std::string& relative, OpenFolderFunction openFolder,
+             std::vector<std::string>& items)
 {
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir((folder + relative).c_str()), ::closedir);
-    if (!dir) return;
-    while (dirent* entry = ::readdir(dir.get())) {
+    const std::string path = folder + relative;
+    const UnreadableCopyItem unreadable{path.substr(0, path.size() - 1)};
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(openFolder(path.c_str()), ::closedir);
+    if (!dir) throw unreadable;
+    for (;;) {
+        errno = 0;
+        dirent* entry = ::readdir(dir.get());
+        if (!entry) {
+            if (errno != 0) throw unreadable;
+            break;
+        }
         std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
         std::string sub = relative + name;
         struct stat info;
-        if (::lstat((folder + sub).c_str(), &info) != 0) continue;
-        if (S_ISDIR(info.st_mode)) Collect(folder, sub + "/", items);
+        if (::lstat((folder + sub).c_str(), &info) != 0) throw UnreadableCopyItem{folder + sub};
+        if (S_ISDIR(info.st_mode)) Collect(folder, sub + "/", openFolder, items);
         else if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) items.push_back(sub);
     }
 }
@@ -49,10 +58,10 @@ CopyResult CopyLink(const std::string& source, const std::string& target)
 
 } // namespace
 
-std::vector<std::string> ListCopyItems(const std::string& folder)
+std::vector<std::string> ListCopyItems(const std::string& folder, OpenFolderFunction openFolder)
 {
     std::vector<std::string> items;
-    Collect(folder.back() == '/' ? folder : folder + "/", "", items);
+    Collect(folder.back() == '/' ? folder : folder + "/", "", openFolder ? openFolder : &::opendir, items);
     std::sort(items.begin(), items.end());
     return items;
 }

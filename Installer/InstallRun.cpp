@@ -115,7 +115,14 @@ void CInstallRun::Run()
         if (!zel::DirectoryExists(source)) throw RuntimeError(Message(34));
         std::string from = source.AddPathDelimiter().ToFSString();
         std::string to = m_app.mainProgramDestination.AddPathDelimiter().ToFSString();
-        for (const std::string& item : ListCopyItems(from)) mainFiles.emplace_back(from + item, to + item);
+        std::vector<std::string> items;
+        try {
+            items = ListCopyItems(from, m_app.openFolderFunction);
+        } catch (const UnreadableCopyItem& item) {
+            // Nothing is written yet: the old program stays whole.
+            throw MessageWith(35, item.path);
+        }
+        for (const std::string& item : items) mainFiles.emplace_back(from + item, to + item);
     }
 
     m_page.SetProgressMax(static_cast<int>(mainFiles.size()) + count);

@@ -3,6 +3,7 @@
 #import "PageController.h"
 
 #include "MessageBox.h"
+#include "Screenshot.h"
 #include "Util.h"
 #include "Wizard.h"
 #include "WizardScript.h"
@@ -11,11 +12,7 @@
 #include <fstream>
 #include <iostream>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -214,13 +211,7 @@ private:
     for (NSUInteger i = 0; i < [[NSApp windows] count]; ++i) [[[NSApp windows] objectAtIndex:i] display];
     zel::ProcessEvents();
     usleep(300000);
-    std::string path = *shots + "/" + name + ".png";
-    char program[] = "import";
-    char window[] = "-window";
-    char root[] = "root";
-    char* argv[] = {program, window, root, &path[0], nullptr};
-    pid_t pid;
-    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0) waitpid(pid, nullptr, 0);
+    zel::SaveScreenshot(*shots + "/" + name + ".png");
 }
 
 - (NSApplicationTerminateReply)applicationShouldTerminate:(NSApplication*)sender

@@ -275,12 +275,14 @@ void CWizardScript::Terminate()
     if (m_front) m_front->Terminate();
 }
 
-void CWizardScript::OpenURL(const CFString& url)
+bool CWizardScript::OpenURL(const CFString& url)
 {
     Write("open url " + Quote(url));
+    return true;
 }
 
-void CWizardScript::OpenFile(const CFString& path)
+bool CWizardScript::OpenFile(const CFString& path)
 {
     Write("open file " + Quote(path));
+    return true;
 }

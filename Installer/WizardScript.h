@@ -95,8 +95,8 @@ public:
     void StopTimer() override;
     void Terminate() override;
     CFString BundleVersion() override { return "1.0"; }
-    void OpenURL(const CFString& url) override;
-    void OpenFile(const CFString& path) override;
+    bool OpenURL(const CFString& url) override;
+    bool OpenFile(const CFString& path) override;
 
 private:
     void Execute(const std::vector<std::string>& words, const std::string& rest);

@@ -1,26 +1,21 @@
 #include "Workspace.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
+#include "ApplicationLauncher.h"
 
 namespace {
 
-// Starts xdg-open without a shell, so the address is one argument whatever it holds.
-void XdgOpen(const CFString& what)
+// xdg-open runs without a shell, so the address is one argument whatever it
+// holds. Without a desktop it runs the browser itself until that ends, so it
+// is started detached: the wizard never waits for it.
+bool XdgOpen(const CFString& what)
 {
-    std::string argument = what.ToFSString();
-    char program[] = "xdg-open";
-    char* argv[] = {program, &argument[0], nullptr};
-    pid_t pid;
-    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0) ::waitpid(pid, nullptr, 0);
+    return workspace::StartDetached({"xdg-open", what.ToFSString()});
 }
 
 class CXdgWorkspace : public IWorkspace {
 public:
-    void OpenURL(const CFString& url) override { XdgOpen(url); }
-    void OpenFile(const CFString& path) override { XdgOpen(path); }
+    bool OpenURL(const CFString& url) override { return XdgOpen(url); }
+    bool OpenFile(const CFString& path) override { return XdgOpen(path); }
 };
 
 IWorkspace* g_workspace = nullptr;

@@ -6,8 +6,9 @@
 
 class IWorkspace {
 public:
-    virtual void OpenURL(const CFString& url) = 0;
-    virtual void OpenFile(const CFString& path) = 0;
+    // True once the opener runs; the call never waits for it.
+    virtual bool OpenURL(const CFString& url) = 0;
+    virtual bool OpenFile(const CFString& path) = 0;
 
 protected:
     ~IWorkspace() = default;

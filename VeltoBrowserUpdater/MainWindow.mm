@@ -3,11 +3,13 @@
 #import "EulaPanel.h"
 
 #include "MessageBox.h"
+#include "Screenshot.h"
 #include "UpdaterSession.h"
 #include "Strings.h"
 #include "Util.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 @interface MainWindow (UpdateView)
 - (void)showLabel:(NSString*)text;
@@ -30,6 +32,20 @@ void Report(const char* kind, const CFString& text)
     std::fflush(stdout);
 }
 
+// A scripted alert is shown for a moment and photographed, so the picture of
+// the last one shows how the run ended.
+void Photograph(NSPanel* alert, const std::string& path)
+{
+    [alert center];
+    [alert orderFront:nil];
+    [alert display];
+    zel::ProcessEvents();
+    usleep(300000);
+    zel::SaveScreenshot(path);
+    [alert orderOut:nil];
+    NSReleaseAlertPanel(alert);
+}
+
 class WindowView : public zel::UpdateView {
 public:
     WindowView(MainWindow* window, zel::ScriptedAnswers* script) : window_(window), script_(script) {}
@@ -44,18 +60,25 @@ public:
     bool ShowLicence(const std::string& text) override { return [window_ showLicence:text.c_str()]; }
     void ErrorBox(const CFString& text) override
     {
-        if (script_)
-            Report("error", text);
-        else
+        if (!script_) {
             zel::ErrorBox(text);
+            return;
+        }
+        Report("error", text);
+        if (!script_->ShotPath().empty())
+            Photograph(NSGetCriticalAlertPanel(zel::strings.Get(zel::STR_GROUP_MESSAGES, zel::STR_ID_TITLE_ERROR).ToNSString(),
+                                               @"%@", @"OK", nil, nil, text.ToNSString()),
+                       script_->ShotPath());
     }
     void InformationBox(const CFString& title, const CFString& text) override
     {
-        if (script_) {
-            Report("information", text);
+        if (!script_) {
+            NSRunAlertPanel(title.ToNSString(), @"%@", @"OK", nil, nil, text.ToNSString());
             return;
         }
-        NSRunAlertPanel(title.ToNSString(), @"%@", @"OK", nil, nil, text.ToNSString());
+        Report("information", text);
+        if (!script_->ShotPath().empty())
+            Photograph(NSGetAlertPanel(title.ToNSString(), @"%@", @"OK", nil, nil, text.ToNSString()), script_->ShotPath());
     }
 
 private:

@@ -67,8 +67,12 @@ void Replacement::BackUp(const std::string& name)
     if (!safety::IsInside(folder_, target)
         || !safety::NoSymbolicLinkBelow(folder_, CFString(name).ExtractFilePath().ToString()))
         throw ReplacementError(15, target);
-    if (!Exists(target))
+    struct stat existing, unpacked;
+    if (lstat(target.c_str(), &existing) != 0)
         return;
+    // A link never takes a folder's place.
+    if (S_ISDIR(existing.st_mode) && lstat((tempFolder_ + name).c_str(), &unpacked) == 0 && S_ISLNK(unpacked.st_mode))
+        throw ReplacementError(15, target);
     std::string fileName = CFString(target).ExtractFileName().ToString();
     for (int attempt = 0; attempt < BACKUP_ATTEMPTS; ++attempt) {
         std::string backupName = BackupName(fileName);

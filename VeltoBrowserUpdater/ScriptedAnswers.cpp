@@ -29,6 +29,10 @@ ScriptedAnswers::ScriptedAnswers(const std::string& path)
             std::string rest;
             std::getline(words, rest);
             cancelAt_ = answer + rest;
+        } else if (kind == "shot" && !answer.empty()) {
+            std::string rest;
+            std::getline(words, rest);
+            shotPath_ = answer + rest;
         } else {
             throw std::runtime_error("unknown script line: " + line);
         }

@@ -3,6 +3,7 @@
 //   licence accept|decline [milliseconds]   the panel stays that long on screen first
 //   query yes|no                            the next confirmation (a cancel request)
 //   cancel LABEL-PREFIX                     press Cancel once the label starts so
+//   shot PATH                               each alert is shown for a moment and photographed to PATH
 // Alerts are answered "OK" and written to the standard output.
 #pragma once
 
@@ -29,11 +30,14 @@ public:
     const std::string& CancelAt() const { return cancelAt_; }
     // Cancel is pressed once.
     void CancelPressed() { cancelAt_.clear(); }
+    // Empty when alerts are not photographed.
+    const std::string& ShotPath() const { return shotPath_; }
 
 private:
     std::deque<Licence> licences_;
     std::deque<bool> queries_;
     std::string cancelAt_;
+    std::string shotPath_;
 };
 
 } // namespace zel

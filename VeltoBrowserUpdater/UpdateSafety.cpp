@@ -4,6 +4,7 @@
 #include "CFString.h"
 #include "Util.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <openssl/evp.h>
@@ -38,6 +39,14 @@ bool HasControlCharacter(const std::string& utf8)
 std::string Folded(const std::string& utf8)
 {
     return CFString(utf8).LowerCase().ToString();
+}
+
+std::string Joined(const std::vector<std::string>& components)
+{
+    std::string path;
+    for (const std::string& component : components)
+        path += (path.empty() ? "" : "/") + component;
+    return path;
 }
 
 std::string Trimmed(const std::string& text)
@@ -110,13 +119,84 @@ bool EntryNames::Accept(const std::string& name, std::string& reason)
     return true;
 }
 
-bool IsPlainEntry(unsigned long versionMadeBy, unsigned long externalAttributes)
+bool EntryNames::AcceptLink(const std::string& name, const std::string& target, std::string& reason)
+{
+    if (name.empty() || name.back() == '/') {
+        reason = "a link cannot be a folder";
+        return false;
+    }
+    if (target.empty() || target[0] == '/' || HasControlCharacter(target)) {
+        reason = "the link's target is empty, absolute or holds a control character";
+        return false;
+    }
+    if (!Accept(name, reason))
+        return false;
+    links_[Folded(name)] = target;
+    return true;
+}
+
+bool EntryNames::LinksStayInside(std::string& reason) const
+{
+    for (const auto& link : links_) {
+        std::vector<std::string> components;
+        if (!Resolve(link.first, 0, components, reason))
+            return false;
+    }
+    return true;
+}
+
+// The components (folded) of the path a link leads to, below the archive's folder.
+bool EntryNames::Resolve(const std::string& linkName, int depth, std::vector<std::string>& components,
+                         std::string& reason) const
+{
+    const int MAX_CHAIN = 16;
+    if (depth > MAX_CHAIN) {
+        reason = "the links form a loop or a chain too long";
+        return false;
+    }
+    components.clear();
+    for (size_t start = 0, slash; (slash = linkName.find('/', start)) != std::string::npos; start = slash + 1)
+        components.push_back(linkName.substr(start, slash - start));
+    const std::string& target = links_.at(linkName);
+    for (size_t start = 0; start <= target.size();) {
+        size_t slash = std::min(target.find('/', start), target.size());
+        std::string component = Folded(target.substr(start, slash - start));
+        start = slash + 1;
+        if (component.empty() || component == ".")
+            continue;
+        if (component == "..") {
+            // Stepping out of a link or an unknown item could lead anywhere.
+            if (components.empty() || !folders_.count(Joined(components))) {
+                reason = "the link's target leaves the archive's folder";
+                return false;
+            }
+            components.pop_back();
+            continue;
+        }
+        components.push_back(component);
+        const std::string path = Joined(components);
+        if (links_.count(path) && !Resolve(path, depth + 1, components, reason))
+            return false;
+    }
+    if (components.empty()) {
+        reason = "the link leads to the archive's folder itself";
+        return false;
+    }
+    return true;
+}
+
+EntryKind KindOfEntry(unsigned long versionMadeBy, unsigned long externalAttributes)
 {
     const unsigned long UNIX = 3;
     if ((versionMadeBy >> 8) != UNIX)
-        return true;
-    unsigned long type = (externalAttributes >> 16) & S_IFMT;
-    return type == 0 || type == S_IFREG || type == S_IFDIR;
+        return EntryKind::Plain;
+    switch ((externalAttributes >> 16) & S_IFMT) {
+    case 0:
+    case S_IFREG:
+    case S_IFDIR: return EntryKind::Plain;
+    case S_IFLNK: return EntryKind::Link;
+    default: return EntryKind::Other;
+    }
 }
 
 bool HasFreeSpace(const std::string& folder, uint64_t bytes)

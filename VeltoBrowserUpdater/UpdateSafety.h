@@ -8,9 +8,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace zel {
 namespace safety {
@@ -29,18 +31,36 @@ class EntryNames {
 public:
     // False, with the reason, for a name that is empty, absolute, holds an
     // empty, "." or ".." component or a control character, repeats an earlier
-    // name in any letter case, or is a file where another entry has a folder
-    // (or the other way round). A folder's name ends with "/".
+    // name in any letter case, or is a file or link where another entry has a
+    // folder (or the other way round): no entry lies below a link. A folder's
+    // name ends with "/".
     bool Accept(const std::string& utf8Name, std::string& reason);
+    // A symbolic link: its name as Accept checks a file's, and its target's
+    // text: not empty, relative, without control characters.
+    bool AcceptLink(const std::string& utf8Name, const std::string& utf8Target, std::string& reason);
+    // Once every entry is known: false, with the reason, when a link's target
+    // leaves the archive's folder. Targets are resolved on their text, through
+    // the archive's other links (chains included); ".." may only step out of
+    // a folder the archive itself holds, never out of a link or an item it
+    // does not know.
+    bool LinksStayInside(std::string& reason) const;
 
 private:
+    bool Resolve(const std::string& linkName, int depth, std::vector<std::string>& components, std::string& reason) const;
+
     std::set<std::string> files_;
     std::set<std::string> folders_;
+    // Folded link name to its target.
+    std::map<std::string, std::string> links_;
 };
 
-// True for a plain file or a folder; false for symbolic links and other
-// special files, as the external attributes of a Unix-made entry tell.
-bool IsPlainEntry(unsigned long versionMadeBy, unsigned long externalAttributes);
+// A plain file or folder (the name tells which), a symbolic link, or another
+// special file.
+enum class EntryKind { Plain, Link, Other };
+
+// What an entry holds, as the external attributes of a Unix-made entry tell;
+// entries of other systems are plain.
+EntryKind KindOfEntry(unsigned long versionMadeBy, unsigned long externalAttributes);
 
 // True when the file system of the folder has room for bytes and the margin.
 bool HasFreeSpace(const std::string& folder, uint64_t bytes);
@@ -50,6 +70,7 @@ bool IsInside(const std::string& base, const std::string& path);
 
 // True when no existing component of base + relative below base is a symbolic
 // link, the last one included: nothing is then written through a link.
+// (The archive's own links are made last, after every file is in place.)
 bool NoSymbolicLinkBelow(const std::string& base, const std::string& relative);
 
 // The SHA-256 digest the server sent with the archive ("Digest: SHA-256=" and

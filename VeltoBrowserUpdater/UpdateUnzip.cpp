@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zel {
 
@@ -20,6 +21,7 @@ const size_t COPY_PIECE = 32768;
 struct Entry {
     std::string name; // UTF-8, relative; a folder's ends with "/"
     uint64_t size = 0;
+    std::string linkTarget; // UTF-8; set for a symbolic link only
 };
 
 struct ZipCloser {
@@ -27,7 +29,24 @@ struct ZipCloser {
 };
 using ZipHandle = std::unique_ptr<void, ZipCloser>;
 
-// Reads the current entry's information and checks its name and kind.
+// Reads a link entry's target, a short text, with its CRC checked.
+bool ReadLinkTarget(unzFile zip, const unz_file_info64& info, std::string& target)
+{
+    if (info.uncompressed_size == 0 || info.uncompressed_size >= safety::MAX_ENTRY_NAME
+        || unzOpenCurrentFilePassword(zip, nullptr) != UNZ_OK)
+        return false;
+    char raw[safety::MAX_ENTRY_NAME];
+    int count = unzReadCurrentFile(zip, raw, sizeof raw);
+    char more;
+    bool whole = count == static_cast<int>(info.uncompressed_size) && unzReadCurrentFile(zip, &more, 1) == 0;
+    if (unzCloseCurrentFile(zip) != UNZ_OK || !whole)
+        return false;
+    // The target's text is stored like the names.
+    return safety::DecodeEntryName(std::string(raw, static_cast<size_t>(count)), target);
+}
+
+// Reads the current entry's information and checks its name and kind (and a
+// link's target).
 bool ReadEntry(unzFile zip, safety::EntryNames& names, Entry& entry)
 {
     unz_file_info64 info;
@@ -40,12 +59,13 @@ bool ReadEntry(unzFile zip, safety::EntryNames& names, Entry& entry)
     if (unzGetCurrentFileInfo64(zip, &info, raw, sizeof raw, nullptr, 0, nullptr, 0) != UNZ_OK)
         return false;
     std::string reason;
-    if (!safety::IsPlainEntry(info.version, info.external_fa)
-        || !safety::DecodeEntryName(std::string(raw, info.size_filename), entry.name)
-        || !names.Accept(entry.name, reason))
+    safety::EntryKind kind = safety::KindOfEntry(info.version, info.external_fa);
+    if (kind == safety::EntryKind::Other || !safety::DecodeEntryName(std::string(raw, info.size_filename), entry.name))
         return false;
     entry.size = info.uncompressed_size;
-    return true;
+    if (kind == safety::EntryKind::Link)
+        return ReadLinkTarget(zip, info, entry.linkTarget) && names.AcceptLink(entry.name, entry.linkTarget, reason);
+    return names.Accept(entry.name, reason);
 }
 
 // Every entry's name, kind and size, checked before anything is unpacked.
@@ -63,7 +83,8 @@ bool ReadDirectory(unzFile zip, std::vector<Entry>& entries)
             return false;
         entries.push_back(entry);
     }
-    return global.number_entry == 0 || unzGoToFirstFile(zip) == UNZ_OK;
+    std::string reason;
+    return names.LinksStayInside(reason) && (global.number_entry == 0 || unzGoToFirstFile(zip) == UNZ_OK);
 }
 
 // Copies the current entry to a file that did not exist; its size and CRC
@@ -111,6 +132,21 @@ bool UnzipCurrentFile(unzFile zip, const std::string& destDir, const Entry& entr
     return true;
 }
 
+// Makes a link of the archive in the temporary folder, after every file:
+// nothing is ever written through it.
+bool MakeLink(const std::string& destDir, const Entry& entry, std::vector<std::string>& files,
+              std::vector<uint64_t>& sizes)
+{
+    std::string destination = destDir + entry.name;
+    std::string folder = CFString(entry.name).ExtractFilePath().ToString();
+    if (!safety::IsInside(destDir, destination) || !safety::NoSymbolicLinkBelow(destDir, folder)
+        || !ForceDirectories(CFString(destDir + folder)) || symlink(entry.linkTarget.c_str(), destination.c_str()) != 0)
+        return false;
+    files.push_back(entry.name);
+    sizes.push_back(entry.size);
+    return true;
+}
+
 // The zip reader's search for the end record never looks at offset 0, so an
 // archive without entries (the 22-byte end record alone) does not open.
 bool IsEmptyArchive(FILE* archive)
@@ -143,16 +179,25 @@ bool Unzip(FILE* archive, const std::string& destDir, std::vector<std::string>& 
     }
     if (!safety::HasFreeSpace(destDir, unpacked))
         return false;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        view.SetLabel(strings.Get(STR_GROUP_UPDATE_STATUS, 1) + IntToStr(static_cast<int>(i + 1)) + " / "
+    // Files and folders in archive order, then the links.
+    int done = 0;
+    auto showProgress = [&] {
+        view.SetLabel(strings.Get(STR_GROUP_UPDATE_STATUS, 1) + IntToStr(++done) + " / "
                       + IntToStr(static_cast<int>(entries.size())));
         view.ProcessEvents();
-        if (view.Canceled() || !UnzipCurrentFile(zip.get(), destDir, entries[i], files, sizes, view))
+        return !view.Canceled();
+    };
+    for (const Entry& entry : entries) {
+        if (entry.linkTarget.empty()
+            && (!showProgress() || !UnzipCurrentFile(zip.get(), destDir, entry, files, sizes, view)))
             return false;
         int next = unzGoToNextFile(zip.get());
         if (next != UNZ_OK && next != UNZ_END_OF_LIST_OF_FILE)
             return false;
     }
+    for (const Entry& entry : entries)
+        if (!entry.linkTarget.empty() && (!showProgress() || !MakeLink(destDir, entry, files, sizes)))
+            return false;
     return true;
 }
 

@@ -13,7 +13,8 @@ namespace zel {
 
 // False when the archive cannot be opened, an entry is refused or fails, or
 // the user cancels. files and sizes receive the unpacked files' names
-// (relative, UTF-8, in archive order) and sizes.
+// (relative, UTF-8) and sizes: the files in archive order, then the symbolic
+// links, which are made last.
 bool Unzip(FILE* archive, const std::string& destDir, std::vector<std::string>& files,
            std::vector<uint64_t>& sizes, UpdateView& view);
 

@@ -72,15 +72,16 @@ TEST(UtilTest, SpecialFoldersAndSystemVersion)
     struct Case {
         const char* productVersion;
         const char* version;
-    } cases[] = {{"10.4.11", "10.4.11"}, {"10.7.0", "10.7.0"}, {"10.6", ""}, {"x.y.z", ""}};
+    } cases[] = {{"10.4.11", "10.4.11"}, {"10.7.0", "10.7.0"}, {"10.6", "10.7.5"}, {"x.y.z", "10.7.5"}};
     ScopedEnv plist("KORVID_SYSTEM_VERSION_PLIST", folder / "SystemVersion.plist");
     for (const Case& c : cases) {
         std::ofstream(folder / "SystemVersion.plist")
             << "<plist><dict><key>ProductVersion</key><string>" << c.productVersion << "</string></dict></plist>";
         EXPECT_EQ(CFString(c.version), zel::GetOSVersion()) << c.productVersion;
     }
+    // Without a readable version file the system's answer stands: the system the programs target.
     std::filesystem::remove(folder.path() / "SystemVersion.plist");
-    EXPECT_EQ(CFString(), zel::GetOSVersion());
+    EXPECT_EQ(CFString("10.7.5"), zel::GetOSVersion());
 }
 
 TEST(UtilTest, AliasReplacesOnlyAnAlias)

@@ -1,6 +1,9 @@
 #include "InstallerTestSupport.h"
 
+#include "Strings.h"
 #include "Util.h"
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -91,4 +94,32 @@ TEST(ApplicationTest, PageSwitchKeepsTheWindowsFrame)
     EXPECT_EQ(600, second.window.frame.width);
     EXPECT_EQ(50, second.window.frame.y);
     EXPECT_EQ(&second, a.CurrentController());
+}
+
+// Mac OS X 10.7 and later install below the home folder; a system without the
+// version file reports the one the programs target, a later one.
+TEST(ApplicationTest, DefaultSoundDestinationFollowsTheSystemVersion)
+{
+    CTempFolder temp;
+    packgen::Write(StandardPack(), temp / "data");
+    const std::string plist = temp / "SystemVersion.plist";
+    struct Case {
+        const char* productVersion; // null: no version file
+        const char* destination;
+    } cases[] = {
+        {nullptr, "~/soundroot/Pack"},  {"10.6.8", "/soundroot/Pack"}, {"10.4.11", "/soundroot/Pack"},
+        {"10.7.0", "~/soundroot/Pack"}, {"10.15.7", "~/soundroot/Pack"}, {"11.2.3", "~/soundroot/Pack"},
+    };
+    CScopedEnvironment version("KORVID_SYSTEM_VERSION_PLIST", plist);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.productVersion ? c.productVersion : "no version file");
+        ::unlink(plist.c_str());
+        if (c.productVersion)
+            WriteFile(plist, std::string("<plist><dict><key>ProductVersion</key><string>") + c.productVersion
+                                 + "</string></dict></plist>");
+        strings.Load(LANG_EN);
+        CApplication a;
+        a.LoadSetting(CFString(temp / "data/ifc.dat"));
+        EXPECT_EQ(CFString(c.destination), a.soundDestination);
+    }
 }

@@ -147,19 +147,23 @@ CMutexHolder::~CMutexHolder()
     m_thread.join();
 }
 
-CHomeFolder::CHomeFolder(const std::string& path) : m_path(path)
+CScopedEnvironment::CScopedEnvironment(const char* name, const std::string& value) : m_name(name)
 {
-    const char* old = std::getenv("HOME");
+    const char* old = std::getenv(name);
     m_hadOld = old != nullptr;
     if (old) m_old = old;
-    ::mkdir(path.c_str(), 0755);
-    ::setenv("HOME", path.c_str(), 1);
+    ::setenv(name, value.c_str(), 1);
 }
 
-CHomeFolder::~CHomeFolder()
+CScopedEnvironment::~CScopedEnvironment()
 {
-    if (m_hadOld) ::setenv("HOME", m_old.c_str(), 1);
-    else ::unsetenv("HOME");
+    if (m_hadOld) ::setenv(m_name, m_old.c_str(), 1);
+    else ::unsetenv(m_name);
+}
+
+CHomeFolder::CHomeFolder(const std::string& path) : m_path(path), m_home("HOME", path)
+{
+    ::mkdir(path.c_str(), 0755);
 }
 
 packgen::Pack StandardPack()

@@ -72,17 +72,29 @@ private:
 // files outside every format and files that cross volume borders.
 packgen::Pack StandardPack();
 
+// Sets an environment variable while it lives.
+class CScopedEnvironment {
+public:
+    CScopedEnvironment(const char* name, const std::string& value);
+    ~CScopedEnvironment();
+    CScopedEnvironment(const CScopedEnvironment&) = delete;
+    CScopedEnvironment& operator=(const CScopedEnvironment&) = delete;
+
+private:
+    const char* m_name;
+    std::string m_old;
+    bool m_hadOld;
+};
+
 // Points HOME at a folder of its own while it lives.
 class CHomeFolder {
 public:
     explicit CHomeFolder(const std::string& path);
-    ~CHomeFolder();
     const std::string& Path() const { return m_path; }
 
 private:
     std::string m_path;
-    std::string m_old;
-    bool m_hadOld;
+    CScopedEnvironment m_home;
 };
 
 // A loaded application with the English messages and HOME in a temporary folder.

@@ -2,6 +2,7 @@
 
 #include "Util.h"
 
+#include <cerrno>
 #include <ctime>
 
 #include <sys/stat.h>
@@ -35,6 +36,19 @@ void PlaceMainProgram(CInstallerTest& t)
 
 std::string Documents(const CInstallerTest& t) { return t.home.Path() + "/Music/teskano/Korvid/"; }
 
+// An installed edition with its database at relative below the test's folder,
+// chosen as the main program's destination; the destination, ending in "/".
+std::string PlaceOldProgram(CInstallerTest& t, const std::string& relative)
+{
+    std::string to = t.temp / relative;
+    MakeFolders(to + "Korvid.app/Contents/MacOS");
+    WriteFile(to + "Korvid.app/Contents/MacOS/Korvid", "old program");
+    WriteFile(to + ".Korvid.db", "database");
+    t.application.installMainProgram = true;
+    t.application.mainProgramDestination = CFString(to);
+    return to;
+}
+
 } // namespace
 
 TEST(MainProgramTest, ReplacesTheEditionAndBacksUpItsData)
@@ -42,19 +56,14 @@ TEST(MainProgramTest, ReplacesTheEditionAndBacksUpItsData)
     CInstallerTest t;
     t.Load(StandardPack());
     PlaceMainProgram(t);
-    std::string to = t.temp / "apps/QuindLane/Korvid/";
-    MakeFolders(to + "Korvid.app/Contents/MacOS");
-    WriteFile(to + "Korvid.app/Contents/MacOS/Korvid", "old program");
-    WriteFile(to + ".Korvid.db", "database");
+    std::string to = PlaceOldProgram(t, "apps/QuindLane/Korvid/");
     WriteFile(to + ".Korvid.xml", "settings");
     const std::string date = Today();
     WriteFile(to + "Korvid_bu" + date + ".db", "backup 1");
     WriteFile(to + "Korvid_bu" + date + "_2.db", "backup 2");
     MakeFolders(t.home.Path() + "/Desktop");
 
-    t.application.installMainProgram = true;
     t.application.aliasFlag = true;
-    t.application.mainProgramDestination = CFString(to);
     CFakePage page;
     CFString error;
     ASSERT_TRUE(t.Install(page, error)) << error.ToString();
@@ -105,6 +114,42 @@ TEST(MainProgramTest, MissingSourceFailsBeforeAnyFileIsWritten)
     CFString error;
     EXPECT_FALSE(t.Install(page, error));
     EXPECT_EQ(Message(34), error);
+    EXPECT_TRUE(ListFiles(t.destination).empty());
+}
+
+namespace {
+
+// The bundle's executable folder cannot be opened (as root no permission can
+// shut a folder, so the call stands in for it).
+DIR* OpenAllButMacOS(const char* path)
+{
+    const std::string folder = path;
+    const std::string refused = "/Contents/MacOS/";
+    if (folder.size() >= refused.size() && folder.compare(folder.size() - refused.size(), refused.size(), refused) == 0) {
+        errno = EACCES;
+        return nullptr;
+    }
+    return ::opendir(path);
+}
+
+} // namespace
+
+TEST(MainProgramTest, AnUnreadableSourceFolderFailsTheRunAndKeepsTheOldProgram)
+{
+    CInstallerTest t;
+    t.Load(StandardPack());
+    PlaceMainProgram(t);
+    std::string to = PlaceOldProgram(t, "apps/Korvid/");
+    WriteFile(to + "Korvid.app/Contents/Info.plist", "old plist");
+    t.application.openFolderFunction = &OpenAllButMacOS;
+    CFakePage page;
+    CFString error;
+    EXPECT_FALSE(t.Install(page, error));
+    EXPECT_EQ(Message(35, t.temp / "data/Installer/Korvid/Korvid.app/Contents/MacOS"), error);
+    EXPECT_EQ((std::vector<std::string>{".Korvid.db", "Korvid.app/Contents/Info.plist", "Korvid.app/Contents/MacOS/Korvid"}),
+              ListFiles(to));
+    EXPECT_EQ("old program", ReadFile(to + "Korvid.app/Contents/MacOS/Korvid"));
+    EXPECT_EQ("old plist", ReadFile(to + "Korvid.app/Contents/Info.plist"));
     EXPECT_TRUE(ListFiles(t.destination).empty());
 }
 

@@ -266,6 +266,66 @@ TEST_F(UpdateProcedureTest, Status1DownloadsAtOnceAndReplacesWithBackups)
     EXPECT_EQ("Updating...", view_.labels.back());
 }
 
+namespace {
+
+const uint32_t LINK = 0120777;
+const std::string FRAMEWORK = "Korvid.app/Contents/Frameworks/Sound.framework/";
+
+// A framework as bundles carry it: its versions, the Current link and the
+// top-level links through it.
+void WriteFramework(const std::string& folder, const std::string& version)
+{
+    Write(folder + FRAMEWORK + "Versions/A/Sound", "library " + version, 0755);
+    Write(folder + FRAMEWORK + "Versions/A/Headers/Sound.h", "header " + version);
+    Write(folder + FRAMEWORK + "Versions/A/Resources/Info.plist", "plist " + version);
+    std::filesystem::create_symlink("A", folder + FRAMEWORK + "Versions/Current");
+    for (const char* name : {"Sound", "Headers", "Resources"})
+        std::filesystem::create_symlink(std::string("Versions/Current/") + name, folder + FRAMEWORK + name);
+}
+
+} // namespace
+
+TEST_F(UpdateProcedureTest, ABundleWithFrameworkLinksUpdatesAndRelaunches)
+{
+    WriteFramework(folder_, "1");
+    ScratchFolder expected;
+    Write(expected / "Korvid.app/Contents/MacOS/Korvid", "new executable", 0755);
+    Write(expected / "Korvid.app/Contents/Resources/a.txt", "A");
+    Write(expected / "Korvid.app/Contents/Info.plist", "new plist");
+    Write(expected / "VeltoBrowserUpdater.app/VeltoBrowserUpdater", "updater", 0755);
+    WriteFramework(expected.path().string() + "/", "2");
+    // The links come first in the archive, as some tools write them: they
+    // are still made after the files they lead to.
+    Serve("", Response(MakeZip({{"Korvid.app/", ""},
+                                {FRAMEWORK + "Versions/Current", "A", false, LINK},
+                                {FRAMEWORK + "Headers", "Versions/Current/Headers", false, LINK},
+                                {"Korvid.app/Contents/MacOS/Korvid", "new executable", true, 0100755},
+                                {"Korvid.app/Contents/Info.plist", "new plist"},
+                                {FRAMEWORK + "Versions/A/Sound", "library 2", true, 0100755},
+                                {FRAMEWORK + "Versions/A/Headers/Sound.h", "header 2"},
+                                {FRAMEWORK + "Versions/A/Resources/Info.plist", "plist 2"},
+                                {FRAMEWORK + "Sound", "Versions/Current/Sound", false, LINK},
+                                {FRAMEWORK + "Resources", "Versions/Current/Resources", false, LINK}})),
+          1);
+    EXPECT_EQ(UpdateOutcome::Updated, Run(1));
+    EXPECT_TRUE(view_.errors.empty()) << view_.errors[0];
+    EXPECT_EQ(Snapshot(expected.path()), Snapshot(folder_));
+    std::ifstream header(folder_ + FRAMEWORK + "Headers/Sound.h");
+    EXPECT_EQ("header 2", std::string(std::istreambuf_iterator<char>(header), {}));
+    EXPECT_EQ(std::vector<std::string>{folder_ + "Korvid.app"}, launched_);
+    ExpectNoLeftovers();
+}
+
+TEST_F(UpdateProcedureTest, ALinkNeverTakesAFoldersPlace)
+{
+    Serve("", Response(MakeZip({{"Korvid.app/Contents/Info.plist", "new"},
+                                {"Korvid.app/Contents/Resources", "MacOS", false, LINK}})),
+          1);
+    ExpectUntouched(Run(1), UpdateOutcome::Failed);
+    EXPECT_EQ(AbortedWith("Can't replace the following file;\n" + folder_ + "Korvid.app/Contents/Resources"),
+              view_.errors);
+}
+
 TEST_F(UpdateProcedureTest, TheCodeIsEncodedInEveryRequest)
 {
     Serve(Response("\x8B\x96\x91\xF8"), Response(MakeZip({})), 2);
@@ -329,7 +389,16 @@ TEST_F(UpdateProcedureTest, RefusedArchivesChangeNothing)
         {"traversal", {{"Korvid.app/a", "x"}, {"..\\escaped", "x"}}, -1},
         {"absolute", {{"/tmp/escaped", "x"}}, -1},
         {"1024-byte name", {{longName, "x"}}, -1},
-        {"symbolic link", {{"Korvid.app/Contents/link", "/etc/passwd", false, 0120777}}, -1},
+        {"absolute link", {{"Korvid.app/Contents/link", "/etc/passwd", false, 0120777}}, -1},
+        {"escaping link", {{"Korvid.app/Contents/link", "../../../outside", false, 0120777}}, -1},
+        {"chained escaping links",
+         {{"Korvid.app/Contents/up", "..", false, 0120777}, {"Korvid.app/Contents/out", "up/../..", false, 0120777}}, -1},
+        {"an entry through a link",
+         {{"Korvid.app/Contents/L", "Resources", false, 0120777}, {"Korvid.app/Contents/L/x", "x"}}, -1},
+        {"a link over a folder of the archive",
+         {{"Korvid.app/Contents/Resources/b.txt", "x"}, {"Korvid.app/Contents/Resources", "MacOS", false, 0120777}}, -1},
+        {"a link with a bad CRC", {{"Korvid.app/Contents/link", "Resources", false, 0120777, true}}, -1},
+        {"a special file", {{"Korvid.app/Contents/fifo", "", false, 010644}}, -1},
         {"bad CRC", {{"Korvid.app/Contents/Info.plist", "new", false, 0, true}}, -1},
         {"bad CRC, deflated", {{"Korvid.app/Contents/Info.plist", std::string(5000, 'p'), true, 0, true}}, -1},
         {"truncated body", {{"Korvid.app/Contents/Info.plist", std::string(5000, 'p'), true}}, 0},

@@ -65,14 +65,62 @@ TEST(UpdateSafetyTest, UnsafeOrConflictingNamesAreRefused)
     }
 }
 
-TEST(UpdateSafetyTest, OnlyPlainFilesAndFoldersAreUnpacked)
+TEST(UpdateSafetyTest, EntryKinds)
 {
     const unsigned long UNIX = 3 << 8, DOS = 0;
-    EXPECT_TRUE(IsPlainEntry(UNIX | 20, static_cast<unsigned long>(S_IFREG | 0644) << 16));
-    EXPECT_TRUE(IsPlainEntry(UNIX | 20, static_cast<unsigned long>(S_IFDIR | 0755) << 16));
-    EXPECT_TRUE(IsPlainEntry(DOS | 20, 0x20));
-    EXPECT_FALSE(IsPlainEntry(UNIX | 20, static_cast<unsigned long>(S_IFLNK | 0777) << 16));
-    EXPECT_FALSE(IsPlainEntry(UNIX | 20, static_cast<unsigned long>(S_IFIFO | 0644) << 16));
+    EXPECT_EQ(EntryKind::Plain, KindOfEntry(UNIX | 20, static_cast<unsigned long>(S_IFREG | 0644) << 16));
+    EXPECT_EQ(EntryKind::Plain, KindOfEntry(UNIX | 20, static_cast<unsigned long>(S_IFDIR | 0755) << 16));
+    EXPECT_EQ(EntryKind::Plain, KindOfEntry(DOS | 20, 0x20));
+    EXPECT_EQ(EntryKind::Plain, KindOfEntry(DOS | 20, static_cast<unsigned long>(S_IFLNK | 0777) << 16));
+    EXPECT_EQ(EntryKind::Link, KindOfEntry(UNIX | 20, static_cast<unsigned long>(S_IFLNK | 0777) << 16));
+    EXPECT_EQ(EntryKind::Other, KindOfEntry(UNIX | 20, static_cast<unsigned long>(S_IFIFO | 0644) << 16));
+}
+
+TEST(UpdateSafetyTest, LinksMustStayInsideOnTheirText)
+{
+    const std::string F = "Korvid.app/Contents/Frameworks/Sound.framework/";
+    struct Entry {
+        std::string name;
+        const char* target; // null: a file or folder
+    };
+    struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+        bool accepted;
+    } cases[] = {
+        {"a framework's links, some before their files",
+         {{F + "Versions/Current", "A"}, {F + "Headers", "Versions/Current/Headers"}, {F + "Versions/A/Sound", nullptr},
+          {F + "Versions/A/Headers/Sound.h", nullptr}, {F + "Sound", "Versions/Current/Sound"}},
+         true},
+        {"up through folders of the archive", {{"Korvid.app/Contents/Tools/t", nullptr}, {"Korvid.app/Contents/Tools/l", "../../Info.plist"}}, true},
+        {"a dangling but inside target", {{"Korvid.app/l", "missing/file"}}, true},
+        {"absolute target", {{"Korvid.app/l", "/etc/passwd"}}, false},
+        {"empty target", {{"Korvid.app/l", ""}}, false},
+        {"control character in the target", {{"Korvid.app/l", "a"}}, false},
+        {"escaping target", {{"Korvid.app/Contents/l", "../../../outside"}}, false},
+        {"escaping in the middle", {{"Korvid.app/Contents/x", nullptr}, {"Korvid.app/l", "Contents/../../../etc"}}, false},
+        {"to the folder itself", {{"Korvid.app/l", ".."}}, false},
+        {"\"..\" out of an item the archive does not hold", {{"Korvid.app/l", "Unknown/../x"}}, false},
+        {"chained escape", {{"Korvid.app/Contents/up", ".."}, {"Korvid.app/Contents/out", "up/../.."}}, false},
+        {"chained escape, declared later", {{"Korvid.app/Contents/out", "up/../.."}, {"Korvid.app/Contents/up", ".."}}, false},
+        {"\"..\" out of a link", {{"Korvid.app/Contents/x", nullptr}, {"Korvid.app/Contents/in", "x"}, {"Korvid.app/Contents/out", "in/../../.."}}, false},
+        {"a loop", {{"Korvid.app/a", "b"}, {"Korvid.app/b", "a"}}, false},
+        {"an entry below a link", {{"Korvid.app/L", "Resources"}, {"Korvid.app/L/x", nullptr}}, false},
+        {"a link over a folder", {{"Korvid.app/Resources/x", nullptr}, {"Korvid.app/Resources", "Other"}}, false},
+        {"a link over a folder entry", {{"Korvid.app/Resources/", nullptr}, {"korvid.app/resources", "Other"}}, false},
+        {"a link named as a folder", {{"Korvid.app/l/", "x"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntryNames names;
+        std::string reason;
+        bool accepted = true;
+        for (const Entry& entry : c.entries)
+            accepted = accepted
+                    && (entry.target ? names.AcceptLink(entry.name, entry.target, reason) : names.Accept(entry.name, reason));
+        accepted = accepted && names.LinksStayInside(reason);
+        EXPECT_EQ(c.accepted, accepted) << reason;
+    }
 }
 
 TEST(UpdateSafetyTest, DigestHeader)

@@ -1,6 +1,7 @@
 #include "ApplicationLauncher.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +15,28 @@ bool IsExecutableFile(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// The program's path: as given when it holds a "/", else the first executable
+// of that name on PATH. Looked up before the fork, where the child may only
+// make async-signal-safe calls.
+std::string FindProgram(const std::string& program)
+{
+    if (program.find('/') != std::string::npos)
+        return IsExecutableFile(program) ? program : "";
+    const char* variable = std::getenv("PATH");
+    std::string path = variable ? variable : "/usr/bin:/bin";
+    for (size_t start = 0; start <= path.size();) {
+        size_t colon = path.find(':', start);
+        std::string folder = path.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        std::string candidate = (folder.empty() ? "." : folder) + "/" + program;
+        if (!program.empty() && IsExecutableFile(candidate))
+            return candidate;
+        if (colon == std::string::npos)
+            break;
+        start = colon + 1;
+    }
+    return "";
 }
 
 } // namespace
@@ -34,11 +57,17 @@ std::string BundleExecutable(const std::string& bundlePath)
     return "";
 }
 
-bool LaunchApplication(const std::string& bundlePath)
+bool StartDetached(const std::vector<std::string>& arguments)
 {
-    std::string executable = BundleExecutable(bundlePath);
+    if (arguments.empty())
+        return false;
+    std::string executable = FindProgram(arguments[0]);
     if (executable.empty())
         return false;
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     // The grandchild reports a failed exec through this pipe; a successful
     // exec closes it empty.
     int report[2];
@@ -52,9 +81,12 @@ bool LaunchApplication(const std::string& bundlePath)
     }
     if (child == 0) {
         setsid();
-        if (fork() == 0) {
+        pid_t grandchild = fork();
+        if (grandchild == 0) {
             close(report[0]);
-            execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
+            execv(executable.c_str(), argv.data());
+        }
+        if (grandchild <= 0) {
             int error = errno;
             if (write(report[1], &error, sizeof error) < 0) {
             }
@@ -71,6 +103,12 @@ bool LaunchApplication(const std::string& bundlePath)
     }
     close(report[0]);
     return count == 0;
+}
+
+bool LaunchApplication(const std::string& bundlePath)
+{
+    std::string executable = BundleExecutable(bundlePath);
+    return !executable.empty() && StartDetached({executable});
 }
 
 } // namespace workspace

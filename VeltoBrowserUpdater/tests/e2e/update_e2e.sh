@@ -31,8 +31,11 @@ cc -O2 -DVERSION='"1"' -o "$apps/Korvid.app/Contents/MacOS/Korvid" "$here/fake_k
 printf 'version 1\n' > "$apps/Korvid.app/Contents/Info.plist"
 printf 'old\n' > "$apps/Korvid.app/Contents/Resources/readme.txt"
 
-# The update: Korvid version 2, a Japanese-named resource, and enough data to see the progress.
+# The update: Korvid version 2, a Japanese-named resource, a framework with
+# its links, and enough data to see the progress.
 new="$work/new"; mkdir -p "$new"
+fw="Korvid.app/Contents/Frameworks/Sound.framework"
+printf 'sound library 2\n' > "$new/Sound"
 cc -O2 -DVERSION='"2"' -o "$new/Korvid" "$here/fake_korvid.c"
 printf 'version 2\n' > "$new/Info.plist"
 printf 'new\n' > "$new/readme.txt"
@@ -42,7 +45,8 @@ python3 "$here/make_archive.py" "$work/update.zip" \
   "Korvid.app/Contents/MacOS/Korvid=$new/Korvid" "Korvid.app/Contents/Info.plist=$new/Info.plist" \
   "Korvid.app/Contents/Resources/readme.txt=$new/readme.txt" \
   "Korvid.app/Contents/Resources/ソフト/説明.txt=$new/jp.txt" \
-  "Korvid.app/Contents/Resources/data.bin=$new/data.bin"
+  "Korvid.app/Contents/Resources/data.bin=$new/data.bin" \
+  "$fw/Versions/Current->A" "$fw/Sound->Versions/Current/Sound" "$fw/Versions/A/Sound=$new/Sound"
 printf 'The licence of the update (test).\r\nソフトウェア使用許諾契約\r\n' | iconv -f UTF-8 -t SHIFT_JIS > "$work/licence.txt"
 
 python3 "$here/update_server.py" --archive "$work/update.zip" --licence "$work/licence.txt" --code abc \
@@ -99,8 +103,12 @@ cp "$new/Korvid" "$expected/Korvid.app/Contents/MacOS/Korvid"
 cp "$new/Info.plist" "$expected/Korvid.app/Contents/Info.plist"
 cp "$new/readme.txt" "$new/data.bin" "$expected/Korvid.app/Contents/Resources/"
 cp "$new/jp.txt" "$expected/Korvid.app/Contents/Resources/ソフト/説明.txt"
+mkdir -p "$expected/$fw/Versions/A" && cp "$new/Sound" "$expected/$fw/Versions/A/Sound"
 listing() { (cd "$1" && find . -path ./VeltoBrowserUpdater.app -prune -o -type f -print0 | sort -z | xargs -0 sha256sum); }
 diff <(listing "$expected") <(listing "$apps") || fail "the folder differs from the archive"
+[[ "$(readlink "$apps/$fw/Versions/Current")" == A && "$(readlink "$apps/$fw/Sound")" == Versions/Current/Sound ]] \
+  || fail "the framework's links are not in place"
+grep -q 'sound library 2' "$apps/$fw/Sound" || fail "the framework's link does not lead to its library"
 leftovers="$(find "$apps" -name '*.bak_*' -o -name 'update_*')"
 [[ -z "$leftovers" ]] || fail "left behind: $leftovers"
 wait_for 10 test -s "$work/relaunched" || fail "Korvid was not started again"

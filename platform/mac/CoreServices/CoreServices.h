@@ -71,6 +71,8 @@ struct LSItemInfoRecord {
 // Dot names are invisible, as the Finder hides them.
 OSStatus LSCopyItemInfoForRef(const FSRef* ref, LSRequestedInfo whichInfo, LSItemInfoRecord* info);
 
-// Gestalt: Linux has no Mac system version to report, so every selector is unknown.
+// Gestalt: Linux has no Mac system version of its own, so the version selectors
+// ('sys1', 'sys2', 'sys3') answer the system the programs target, 10.7.5; every
+// other selector is unknown.
 typedef int32_t SInt32;
 OSErr Gestalt(OSType selector, SInt32* response);

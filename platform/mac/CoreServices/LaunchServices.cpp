@@ -10,7 +10,13 @@ OSStatus LSCopyItemInfoForRef(const FSRef* ref, LSRequestedInfo, LSItemInfoRecor
     return noErr;
 }
 
-OSErr Gestalt(OSType, SInt32*)
+OSErr Gestalt(OSType selector, SInt32* response)
 {
-    return gestaltUndefSelectorErr;
+    // The system the programs are made for: Mac OS X 10.7.5.
+    switch (selector) {
+    case 'sys1': *response = 10; return noErr;
+    case 'sys2': *response = 7; return noErr;
+    case 'sys3': *response = 5; return noErr;
+    default: return gestaltUndefSelectorErr;
+    }
 }

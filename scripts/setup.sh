@@ -14,7 +14,7 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
   fonts-ipafont-gothic libboost-dev libgtest-dev libgmock-dev googletest
   # display, screenshots, sound
-  xvfb xauth x11-utils imagemagick sox libsox-fmt-all lame sqlite3
+  xvfb xauth x11-utils openbox imagemagick sox libsox-fmt-all lame sqlite3
   pulseaudio pulseaudio-utils alsa-utils libasound2-plugins
   # Mac side
   gnustep-devel gobjc++ libssl-dev openssl zlib1g-dev libminizip-dev libxml2-dev

@@ -30,6 +30,23 @@ wine_env_display() {
   return 1
 }
 
+# A window manager on the virtual display that wine_env_display started. Wine
+# waits for one whenever a top-level window is hidden (up to 2 s per dialog or
+# panel closed); with one there, windows are framed, activated and hidden as
+# on a desktop.
+wine_env_window_manager() {
+  if [[ -z "${KORVID_XVFB_PID:-}" || -n "${KORVID_WM_PID:-}" ]]; then return 0; fi
+  openbox --sm-disable > "$KORVID_BUILD/wine/openbox.log" 2>&1 < /dev/null &
+  KORVID_WM_PID=$!
+  local i
+  for i in $(seq 1 100); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"; then return 0; fi
+    sleep 0.05
+  done
+  echo "wine-env: the window manager did not start (see $KORVID_BUILD/wine/openbox.log)" >&2
+  return 1
+}
+
 # Creates the prefix once: fonts for Japanese and the dialog fonts.
 wine_env_prefix() {
   if [[ -f "$WINEPREFIX/.korvid-ready" ]]; then return 0; fi
@@ -82,6 +99,7 @@ wine_env_up() {
   if [[ -n "${KORVID_WINE_UP:-}" ]]; then return 0; fi
   mkdir -p "$KORVID_BUILD/wine"
   wine_env_display
+  wine_env_window_manager
   wine_env_prefix
   wine_env_audio
   # Keep the wine server warm between the many short starts of a test run,
@@ -123,6 +141,10 @@ wine_env_up_for_script() {
 }
 
 wine_env_display_down() {
+  if [[ -n "${KORVID_WM_PID:-}" ]]; then
+    kill "$KORVID_WM_PID" 2> /dev/null || true
+    unset KORVID_WM_PID
+  fi
   if [[ -n "${KORVID_XVFB_PID:-}" ]]; then
     kill "$KORVID_XVFB_PID" 2> /dev/null || true
     unset KORVID_XVFB_PID DISPLAY

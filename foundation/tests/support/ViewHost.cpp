@@ -136,8 +136,8 @@ ViewHost::ViewHost(int width, int height)
     window_ = ::CreateWindowExW(WS_EX_TOOLWINDOW, hostClass, L"ViewHost", WS_POPUP | WS_CLIPCHILDREN, 40, 40,
                                 frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                                 ::GetModuleHandleW(nullptr), nullptr);
-    // Shown without activation: hiding an active window costs Wine a wait for
-    // the window manager, which the virtual display does not have.
+    // Shown without activation: the view under test, not its host, keeps the
+    // activation and focus that the tests give it.
     ::ShowWindow(window_, SW_SHOWNOACTIVATE);
 }
 

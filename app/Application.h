@@ -383,6 +383,14 @@ private:
     void ShowMembersIfSelected(const std::shared_ptr<CBookmarkNode>& folder);
     // Saves the bookmark tree in its own transaction; throws its error list.
     void SaveBookmarks();
+    // A folder made with the smallest free id, given its name and bar place
+    // by setUp, appended to parent and stored, together with the removal of
+    // rows left in T_BOOKMARK under its id. Throws on failure, the folder
+    // then detached again.
+    std::shared_ptr<CBookmarkNode> AddBookmarkFolder(const std::shared_ptr<CBookmarkNode>& parent,
+                                                     const std::function<void(CBookmarkNode&)>& setUp);
+    // The tree and the bookmark bar, after a change of bookmark folders.
+    void InvalidateBookmarkViews();
 
     // ---- Banner and store pages (html area) ----
 public:

@@ -4,6 +4,7 @@
 
 #include "BookmarkBarItems.h"
 #include "BookmarkNode.h"
+#include "Editor.h"
 #include "Error.h"
 #include "Text.h"
 #include "TextTable.h"
@@ -58,7 +59,7 @@ void CApplication::MoveBookmarkBarItem(const std::shared_ptr<CBookmarkNode>& fol
             throw;
         }
     });
-    InvalidateTree();
+    m_editor->GetBookmarkBar()->Invalidate();
 }
 
 void CApplication::ChangeBookmarkFolderIcon(const std::shared_ptr<CBookmarkNode>& folder)
@@ -90,7 +91,7 @@ void CApplication::SetBookmarkFolderIcon(const std::shared_ptr<CBookmarkNode>& f
         }
         ::DestroyIcon(icon);
     });
-    InvalidateTree();
+    InvalidateBookmarkViews();
 }
 
 void CApplication::ResetBookmarkFolderIcon(const std::shared_ptr<CBookmarkNode>& folder)
@@ -105,5 +106,5 @@ void CApplication::ResetBookmarkFolderIcon(const std::shared_ptr<CBookmarkNode>&
             throw;
         }
     });
-    InvalidateTree();
+    InvalidateBookmarkViews();
 }

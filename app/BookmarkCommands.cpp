@@ -63,27 +63,39 @@ void CApplication::ShowMembersIfSelected(const std::shared_ptr<CBookmarkNode>& f
     if (GetSelectedNode() == folder) m_editor->GetListView()->SetItems(folder->members);
 }
 
-std::shared_ptr<CBookmarkNode> CApplication::NewBookmarkFolder(const std::shared_ptr<CBookmarkNode>& parent)
+void CApplication::InvalidateBookmarkViews()
 {
+    InvalidateTree();
+    m_editor->GetBookmarkBar()->Invalidate();
+}
+
+std::shared_ptr<CBookmarkNode> CApplication::AddBookmarkFolder(const std::shared_ptr<CBookmarkNode>& parent,
+                                                               const std::function<void(CBookmarkNode&)>& setUp)
+{
+    const std::shared_ptr<CDataBase> database = GetDataBase();
+    zel::CError errors;
     std::shared_ptr<CBookmarkNode> folder;
-    bool saved = false;
-    RunContentCommand([&] {
-        const std::shared_ptr<CDataBase> database = GetDataBase();
-        zel::CError errors;
-        if (!CreateBookmarkNode(folder, GetBookmarkRoot(), errors)) throw errors;
-        folder->time = zel::NowText();
-        parent->AddChild(folder);
-        parent->SortChildren();
+    if (!CreateBookmarkNode(folder, GetBookmarkRoot(), errors)) throw errors;
+    setUp(*folder);
+    folder->time = zel::NowText();
+    parent->AddChild(folder);
+    parent->SortChildren();
+    try {
         // Rows left over under a reused id must not become the new folder's members.
         CCommandTransaction transaction(*database, errors);
         if (!SaveNewBookmarkFolder(errors, *database, GetBookmarkRoot(), folder)) throw errors;
         transaction.Commit();
-        saved = true;
-    });
-    if (!saved && folder) {
-        if (folder->GetParent()) folder->RemoveFromParent();
-        folder.reset();
+    } catch (...) {
+        folder->RemoveFromParent();
+        throw;
     }
+    return folder;
+}
+
+std::shared_ptr<CBookmarkNode> CApplication::NewBookmarkFolder(const std::shared_ptr<CBookmarkNode>& parent)
+{
+    std::shared_ptr<CBookmarkNode> folder;
+    RunContentCommand([&] { folder = AddBookmarkFolder(parent, [](CBookmarkNode&) {}); });
     InvalidateTree();
     return folder;
 }
@@ -91,25 +103,15 @@ std::shared_ptr<CBookmarkNode> CApplication::NewBookmarkFolder(const std::shared
 std::shared_ptr<CBookmarkNode> CApplication::NewBookmarkBarFolder()
 {
     std::shared_ptr<CBookmarkNode> folder;
-    bool saved = false;
     RunContentCommand([&] {
         CTextInputDialog dialog(CString(), texts[99][39], texts[1][0]);
         if (dialog.DoModal(GetMainWindow()) != IDOK) throw zel::CAbort();
-        zel::CError errors;
-        if (!CreateBookmarkNode(folder, GetBookmarkRoot(), errors)) throw errors;
-        folder->SetName(dialog.GetText());
-        folder->barItemIndex = NextBarItemIndex(GetBookmarkRoot());
-        folder->time = zel::NowText();
-        GetBookmarkRoot()->AddChild(folder);
-        GetBookmarkRoot()->SortChildren();
-        SaveBookmarks();
-        saved = true;
+        folder = AddBookmarkFolder(GetBookmarkRoot(), [&](CBookmarkNode& added) {
+            added.SetName(dialog.GetText());
+            added.barItemIndex = NextBarItemIndex(GetBookmarkRoot());
+        });
     });
-    if (!saved && folder) {
-        if (folder->GetParent()) folder->RemoveFromParent();
-        folder.reset();
-    }
-    InvalidateTree();
+    InvalidateBookmarkViews();
     return folder;
 }
 
@@ -141,7 +143,7 @@ void CApplication::DeleteBookmarkFolder(const std::shared_ptr<CBookmarkNode>& fo
         parent->AddChild(folder);
         parent->SortChildren();
     }
-    InvalidateTree();
+    InvalidateBookmarkViews();
 }
 
 void CApplication::RenameBookmarkFolder(const CString& name, const std::shared_ptr<CBookmarkNode>& folder)
@@ -177,7 +179,7 @@ void CApplication::UpdateBookmarkFolder(const CString& name, bool showOnBar,
             throw;
         }
     });
-    InvalidateTree();
+    InvalidateBookmarkViews();
 }
 
 void CApplication::MoveBookmarkFolder(const std::shared_ptr<CBookmarkNode>& folder,

@@ -84,6 +84,7 @@ bool CApplication::LoadContent(zel::CError& errors, bool& firstRun)
         std::shared_ptr<CTreeView> tree = m_editor->GetTreeView();
         if (tree->IsWindow()) ::SetFocus(tree->m_hWnd);
         tree->Invalidate();
+        m_editor->GetBookmarkBar()->SetRootNode(bookmarkRoot);
         m_waveformFactory->Clear();
         m_waveformList->Clear();
     });

@@ -174,6 +174,8 @@ void CEditor::SelectTab(int tab)
     m_listView->m_skipExistenceCheck = tab == TAB_TRASHCAN;
     m_treeView->SetRoot(root);
     m_treeView->SetShowRoot(tab == TAB_BOOKMARK || tab == TAB_TRASHCAN);
+    // Without timed rotation, each visit of the store shows the next advert.
+    if (tab == TAB_STORE && m_bannerView->GetInterval() == 0) m_bannerView->ShowNextBanner();
 }
 
 void CEditor::Layout()

@@ -70,17 +70,29 @@ CString Views(CEditor& editor, HWND frame)
            ViewLine(L"html", editor.GetHtmlView() ? editor.GetHtmlView()->m_hWnd : nullptr, frame);
 }
 
+// "name<TAB>left top right bottom" and a line break.
+CString PlacedName(const CString& name, const RECT& rect)
+{
+    wchar_t place[80] = {};
+    std::swprintf(place, 80, L"\t%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+    return name + place;
+}
+
 CString TreeRows(CTreeView& tree)
 {
     TreeNodeVector nodes;
     tree.GetVisibleNodes(nodes);
     CString rows;
-    for (const TreeNodePtr& node : nodes) {
-        const RECT rect = tree.GetNodeRect(node);
-        wchar_t place[80] = {};
-        std::swprintf(place, 80, L"\t%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
-        rows += node->GetName() + place;
-    }
+    for (const TreeNodePtr& node : nodes) rows += PlacedName(node->GetName(), tree.GetNodeRect(node));
+    return rows;
+}
+
+CString BarItems(const CBookmarkBar& bar)
+{
+    const BookmarkNodeVector items = bar.GetItems();
+    CString rows;
+    for (size_t position = 0; position < items.size(); ++position)
+        rows += PlacedName(items[position]->GetName(), bar.GetItemRect(static_cast<int>(position)));
     return rows;
 }
 
@@ -158,6 +170,8 @@ LRESULT AnswerTestQuery(HWND frame, WPARAM question, HWND driver)
     case QUERY_LIST_ROW_HEIGHT: return editor.GetListView()->GetRowHeight();
     case QUERY_TOP_WINDOW: return reinterpret_cast<LRESULT>(editor.GetTopView()->m_hWnd);
     case QUERY_TABS: return SendText(frame, question, driver, Tabs(*editor.GetTopView()));
+    case QUERY_BOOKMARK_BAR_ITEMS: return SendText(frame, question, driver, BarItems(*editor.GetBookmarkBar()));
+    case QUERY_BOOKMARK_BAR_WINDOW: return reinterpret_cast<LRESULT>(editor.GetBookmarkBar()->m_hWnd);
     case QUERY_POPUP_MENU: return SendText(frame, question, driver, PopupMenuItems());
     default: return 0;
     }

@@ -39,6 +39,11 @@ enum CTestQuestion : WPARAM {
     // "tab left top right bottom" in the top view's client coordinates.
     QUERY_TOP_WINDOW = 11,
     QUERY_TABS = 12,
+    // Text: one line per bookmark bar item in bar order, "name<TAB>left top
+    // right bottom" of its cell in the bar's client coordinates. Result of
+    // the second: the bar's window handle.
+    QUERY_BOOKMARK_BAR_ITEMS = 13,
+    QUERY_BOOKMARK_BAR_WINDOW = 14,
     // Text: the items of the shown context menu, one line each, "ID<tab>text"
     // with "<tab>grey" when greyed and "<tab>hilite" when highlighted, "-" for
     // a rule; empty when none is shown.

@@ -140,6 +140,14 @@ BookmarkNodePtr CBookmarkBar::HitTest(POINT point) const
     return index >= 0 && index < count ? items[static_cast<size_t>(index)] : nullptr;
 }
 
+RECT CBookmarkBar::GetItemRect(int position) const
+{
+    const int columns = GetColumnCount(static_cast<int>(GetItems().size()));
+    const int left = 5 + position % columns * m_itemWidth;
+    const int top = 6 + position / columns * m_itemHeight - m_vAxis.position;
+    return {left, top, left + m_itemWidth, top + m_itemHeight};
+}
+
 bool CBookmarkBar::GetInsertPosition(POINT point, int& column, int& row) const
 {
     const int y = point.y + m_vAxis.position;

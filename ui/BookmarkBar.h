@@ -48,6 +48,8 @@ public:
     BookmarkNodeVector GetItems() const;
     // The item under the client point, or none.
     BookmarkNodePtr HitTest(POINT point) const;
+    // The client area in which HitTest finds the item at that bar position.
+    RECT GetItemRect(int position) const;
     // The columns of the grid for count items; contentHeight gets the height
     // the rows need when they do not all fit, else 0.
     int GetColumnCount(int count, int* contentHeight = nullptr) const;

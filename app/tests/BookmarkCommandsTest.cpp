@@ -2,8 +2,27 @@
 
 #include "BookmarkBarItems.h"
 #include "BookmarkNode.h"
+#include "DialogTestSupport.h"
+#include "TextInputDialog.h"
+#include "ViewHost.h"
+
+#include <functional>
 
 namespace {
+
+// The smallest icon file there is: one 1x1 image of 32 bits.
+std::string TinyIcon()
+{
+    std::string bytes;
+    auto put16 = [&](uint16_t v) { bytes.append(reinterpret_cast<const char*>(&v), 2); };
+    auto put32 = [&](uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
+    put16(0), put16(1), put16(1);
+    bytes += std::string("\x01\x01\x00\x00", 4);
+    put16(1), put16(32), put32(40 + 4 + 4), put32(22);
+    put32(40), put32(1), put32(2), put16(1), put16(32), put32(0), put32(0), put32(0), put32(0), put32(0), put32(0);
+    put32(0xFF336699), put32(0);
+    return bytes;
+}
 
 // Lib registered with a.wav, b.wav and c.wav; bookmark folders made by the tests.
 class BookmarkCommands : public ContentFixture {
@@ -61,6 +80,25 @@ protected:
         Exec(L"CREATE TRIGGER refuse_update BEFORE UPDATE ON T_XML BEGIN SELECT RAISE(ABORT, 'refused'); END");
     }
 
+    // Runs the new bar folder command, typing name into its dialog and
+    // confirming it; an empty name cancels the dialog.
+    std::shared_ptr<CBookmarkNode> NewBarFolder(const CString& name)
+    {
+        std::shared_ptr<CBookmarkNode> folder;
+        DialogTest::WhileOpen([&] { folder = app->NewBookmarkBarFolder(); },
+                              [&] {
+                                  const HWND dialog = DialogTest::Find(CString(), app->GetMainForm().m_hWnd);
+                                  if (!dialog) return false;
+                                  ::SetDlgItemTextW(dialog, CTextInputDialog::IDC_TEXT, name);
+                                  ::PostMessageW(dialog, WM_COMMAND, name.IsEmpty() ? IDCANCEL : IDOK, 0);
+                                  return true;
+                              });
+        return folder;
+    }
+
+    // What the bookmark bar paints now.
+    std::vector<uint32_t> BarPicture() { return ViewHost::Paint(*app->GetEditor()->GetBookmarkBar()).rgb; }
+
     ListItemPtr a, b, c;
 };
 
@@ -80,6 +118,60 @@ TEST_F(BookmarkCommands, ANewFolderTakesTheSmallestFreeIdAndIsStored)
     EXPECT_EQ(0, folder->GetChildCount());
     EXPECT_EQ(4, app->GetBookmarkRoot()->GetChildCount());
     EXPECT_EQ(1u, boxes.texts.size());
+}
+
+// A new bar folder takes the typed name, the smallest free id and the last
+// place on the bar; rows still stored under that id (of a folder that went
+// from memory only) do not become its members. Cancel makes nothing.
+TEST_F(BookmarkCommands, ANewBarFolderStandsLastOnTheBarWithoutLeftOverRows)
+{
+    Folder(1, L"Drums", 1);
+    const auto gone = Folder(2, L"Gone");
+    Folder(3, L"Keys", 2);
+    app->AddItemsToBookmarkFolder({a, b}, gone);
+    gone->RemoveFromParent();
+
+    const auto loops = NewBarFolder(L"Loops");
+    ASSERT_TRUE(loops);
+    EXPECT_EQ(2, loops->id);
+    EXPECT_EQ(CString(L"Loops"), loops->GetName());
+    EXPECT_EQ(3, loops->barItemIndex);
+    EXPECT_EQ(TreeNodePtr(app->GetBookmarkRoot()), loops->GetParent());
+    EXPECT_NE(std::string::npos, StoredTree().find("Loops"));
+    EXPECT_TRUE(BookmarkRows().empty());
+
+    EXPECT_FALSE(NewBarFolder(CString()));
+    EXPECT_EQ(3, app->GetBookmarkRoot()->GetChildCount());
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+// Each bookmark command that changes what the bar shows shows it at once.
+TEST_F(BookmarkCommands, TheBarShowsEachCommandsResultAtOnce)
+{
+    const auto drums = Folder(1, L"Drums", 1);
+    const auto keys = Folder(2, L"Keys", 2);
+    const auto pads = Folder(3, L"Pads");
+    const CString icon = disk.WriteFile(L"keys.ico", TinyIcon());
+    Answer({L"yes"});
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } commands[] = {
+        {"new bar folder", [&] { NewBarFolder(L"Loops"); }},
+        {"rename", [&] { app->RenameBookmarkFolder(L"Kicks", drums); }},
+        {"onto the bar", [&] { app->UpdateBookmarkFolder(L"Pads", true, pads); }},
+        {"off the bar", [&] { app->UpdateBookmarkFolder(L"Pads", false, pads); }},
+        {"own icon", [&] { app->SetBookmarkFolderIcon(keys, icon); }},
+        {"icon reset", [&] { app->ResetBookmarkFolderIcon(keys); }},
+        {"reorder", [&] { app->MoveBookmarkBarItem(keys, 0); }},
+        {"delete", [&] { app->DeleteBookmarkFolder(drums); }},
+    };
+    for (const auto& command : commands) {
+        const std::vector<uint32_t> before = BarPicture();
+        command.run();
+        EXPECT_NE(before, BarPicture()) << command.name;
+    }
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST_F(BookmarkCommands, FoldersMoveNeitherIntoThemselvesNorOntoTheirParent)
@@ -202,20 +294,6 @@ TEST_F(BookmarkCommands, DeletingAFolderTakesTheRowsOfItsWholeSubtree)
     EXPECT_EQ(std::vector<CString>{Row(3, c)}, BookmarkRows());
     EXPECT_EQ(1, app->GetBookmarkRoot()->GetChildCount());
     EXPECT_EQ(TreeNodePtr(app->GetBookmarkRoot()), app->GetSelectedNode());
-}
-
-// The smallest icon file there is: one 1x1 image of 32 bits.
-std::string TinyIcon()
-{
-    std::string bytes;
-    auto put16 = [&](uint16_t v) { bytes.append(reinterpret_cast<const char*>(&v), 2); };
-    auto put32 = [&](uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
-    put16(0), put16(1), put16(1);
-    bytes += std::string("\x01\x01\x00\x00", 4);
-    put16(1), put16(32), put32(40 + 4 + 4), put32(22);
-    put32(40), put32(1), put32(2), put16(1), put16(32), put32(0), put32(0), put32(0), put32(0), put32(0), put32(0);
-    put32(0xFF336699), put32(0);
-    return bytes;
 }
 
 TEST_F(BookmarkCommands, FolderIconsAreCheckedAndKeptAsStored)

@@ -1,8 +1,10 @@
 // The editor's view events on a running application: search into the list,
 // the header's sort cycle, tab memory, the column sets by folder kind, the
-// waveform toggle, store pages and the tree's counts.
+// waveform toggle, store pages, the tree's counts and sounds dragged out.
 #include "ApplicationFixture.h"
 #include "CStringPrint.h"
+#include "DroppedFiles.h"
+#include "Text.h"
 #include "ListColumns.h"
 #include "QuindLane.h"
 #include "StorePage.h"
@@ -195,4 +197,21 @@ TEST_F(ApplicationFixture, TreeCountsAndTheListShowThePlayingSound)
     Select(bItems[0]);
     app->SelectNode(a);
     EXPECT_EQ(aItems[2], list->GetFirstSelectedItem());
+}
+
+// Search results from two folders dragged out: only the sounds in the first
+// selected sound's folder go, although A holds a file of B's sound's name.
+TEST_F(ApplicationFixture, DraggingSoundsOutCarriesOnlyTheFirstOnesFolder)
+{
+    folder.WriteFile(L"A\\b1.wav", SilentWav(1));
+    app->SelectNode(a);
+    app->Search(L"a0 | a2 | b1");
+    ASSERT_EQ((std::vector<CString>{L"a0.wav", L"a2.wav", L"b1.wav"}), Names(list->GetItems()));
+    list->SelectAll();
+    IDataObject* data = nullptr;
+    app->GetEditor()->OnListBeginDrag(&data);
+    ASSERT_TRUE(data);
+    EXPECT_EQ((std::vector<CString>{zel::LowerCase(folder / L"A\\a0.wav"), zel::LowerCase(folder / L"A\\a2.wav")}),
+              DroppedFiles(data));
+    data->Release();
 }

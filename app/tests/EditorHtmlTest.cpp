@@ -1,7 +1,8 @@
 // The editor's store side on a running application: the banner at the foot
-// of the tree with the adverts of a local store, its events, the hidden
-// browser that opens the store's pages in place of the list, the download
-// stopped with the views, and an editor whose browser cannot be made.
+// of the tree with the adverts of a local store, its events, the advert a
+// visit of the store tab shows, the hidden browser that opens the store's
+// pages in place of the list, the download stopped with the views, and an
+// editor whose browser cannot be made.
 #include "AdvertServer.h"
 #include "AppTestSupport.h"
 #include "Application.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -188,6 +190,31 @@ TEST(EditorHtmlTest, TheBannerShowsWithTheStoreAndItsClickOpensThePageInPlaceOfT
     EXPECT_FALSE(HasVisibleStyle(html));
     EXPECT_TRUE(HasVisibleStyle(*editor.GetListView()));
     EXPECT_TRUE(store.boxes.empty());
+}
+
+// Each visit of the store tab shows the next advert when the advert list
+// sets no rotation interval; with one, only its timer moves them on.
+TEST(EditorHtmlTest, TheStoreTabShowsTheNextAdvertUnlessTheyRotate)
+{
+    for (const auto& [interval, moves] : {std::pair<std::string, bool>{"0", true}, {"60000", false}}) {
+        SCOPED_TRACE(interval);
+        AdvertServer server;
+        server.files = {{"/a.bmp", MakeBmp(120, 40, RGB(200, 30, 30))}, {"/b.bmp", MakeBmp(120, 40, RGB(30, 200, 30))}};
+        server.SetList(interval, {"/a.bmp", "/b.bmp"});
+        StoreApplication store(server.Store());
+        ASSERT_TRUE(store.Create());
+        ASSERT_TRUE(store.WaitForBanners());
+        std::shared_ptr<CBannerView> banner = store.editor().GetBannerView();
+        ASSERT_EQ(2, banner->GetPictureCount());
+        store.editor().SelectTab(TAB_CONTENTS);
+        const int first = banner->GetCurrent();
+        const int next = moves ? 1 - first : first;
+        store.editor().SelectTab(TAB_STORE);
+        EXPECT_EQ(next, banner->GetCurrent());
+        // A click on the tab already shown is no visit.
+        store.editor().SelectTab(TAB_STORE);
+        EXPECT_EQ(next, banner->GetCurrent());
+    }
 }
 
 // Pages of other servers stay closed, even when a link node carries one.

@@ -1,9 +1,14 @@
 // The playback commands on a running application with a real player: which
 // sound becomes current, the pause flag, the play list and the selection,
-// for each command from each state.
+// for each command from each state; the play list after a re-sort; the
+// playback settings.
 #include "Application.h"
 #include "ApplicationFixture.h"
+#include "DialogTestSupport.h"
+#include "ListColumns.h"
 #include "Player.h"
+#include "PlayerSettingsDialog.h"
+#include "TextTable.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +127,47 @@ TEST_F(ApplicationFixture, KeyboardSelectionPlaysAndDoubleClickEmptiesThePlayLis
     list->OnItemDblClick(aItems[1]);
     EXPECT_EQ(aItems[1]->serial, app->GetCurrentItem()->serial);
     EXPECT_TRUE(PlayListSerials().empty());
+}
+
+// Re-sorting the list while a sound of another folder plays: the play list
+// takes the play folder's new order; once that folder is gone it empties.
+TEST_F(ApplicationFixture, ReSortingKeepsThePlayListInThePlayFoldersOrder)
+{
+    REQUIRE_SOUND_OUTPUT();
+    app->SelectNode(a);
+    Select(aItems[1]);
+    app->PlayOrStop();
+    ASSERT_EQ(Serials(aItems), PlayListSerials());
+    app->SelectNode(b);
+    const ListColumnPtr name = header->GetColumns()->Find(COLUMN_FILE_NAME);
+    app->GetEditor()->OnColumnClick(name);
+    app->GetEditor()->OnColumnClick(name);
+    EXPECT_EQ(Serials({aItems[2], aItems[1], aItems[0]}), PlayListSerials());
+
+    a->RemoveFromParent();
+    a.reset();
+    app->GetEditor()->OnColumnClick(name);
+    EXPECT_TRUE(PlayListSerials().empty());
+    EXPECT_EQ(aItems[1]->serial, app->GetCurrentItem()->serial);
+}
+
+// OK in the playback settings: the flag and the interval typed take effect.
+TEST_F(ApplicationFixture, PlaybackSettingsTakeEffectOnOk)
+{
+    app->SetAutoPlay(true);
+    app->SetAutoPlayInterval(250);
+    DialogTest::WhileOpen([&] { app->ShowPlayerSettings(); },
+                          [&] {
+                              const HWND dialog = DialogTest::Find(texts[5][2]);
+                              if (!dialog) return false;
+                              const HWND page = ::FindWindowExW(dialog, nullptr, L"#32770", nullptr);
+                              ::CheckDlgButton(page, CPlayerSettingsDialog::IDC_AUTO_PLAY, BST_UNCHECKED);
+                              ::SetDlgItemTextW(page, CPlayerSettingsDialog::IDC_INTERVAL, L"1500");
+                              ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+                              return true;
+                          });
+    EXPECT_FALSE(app->GetAutoPlay());
+    EXPECT_EQ(1500, app->GetAutoPlayInterval());
 }
 
 TEST_F(ApplicationFixture, CurrentSampleShowsThePlayingSoundElseTheLastSelected)

@@ -2,6 +2,8 @@
 // settings file each case prepares: what it loads at start and what the two
 // files hold after it ends.
 #include "AppTestSupport.h"
+#include "BookmarkNode.h"
+#include "BookmarkTreeDocument.h"
 #include "ComApartment.h"
 #include "CStringPrint.h"
 #include "DataBase.h"
@@ -9,12 +11,15 @@
 #include "KorvidProcess.h"
 #include "LibraryFixture.h"
 #include "Path.h"
+#include "SchemaCheck.h"
 #include "TempFolder.h"
+#include "TestQueryClient.h"
 #include "XmlStore.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 
 using zel::CError;
 
@@ -197,6 +202,49 @@ TEST_F(ProfileTest, SelectedFolderIsRestored)
         std::string written = Settings();
         EXPECT_NE(std::string::npos, written.find(c.written)) << written;
     }
+}
+
+// A library whose bookmark tree puts the root and two of its three folders
+// on the bar: after the start the bar shows them in their bar order.
+TEST_F(ProfileTest, TheBookmarkBarShowsTheLoadedBookmarks)
+{
+    {
+        CDataBase database;
+        CError errors;
+        ASSERT_TRUE(database.Open(profile.DataBase(), errors)) << errors.GetText();
+        bool firstRun = false;
+        ASSERT_TRUE(UpdateLibrarySchema(errors, database, firstRun, profile.Settings())) << errors.GetText();
+        auto root = std::make_shared<CBookmarkRootNode>();
+        root->barItemIndex = 1;
+        const struct {
+            const wchar_t* name;
+            int barItemIndex;
+        } folders[] = {{L"Drums", 3}, {L"Keys", 0}, {L"Loops", 2}};
+        for (const auto& each : folders) {
+            auto folder = std::make_shared<CBookmarkNode>(root->GetChildCount() + 1);
+            folder->SetName(each.name);
+            folder->barItemIndex = each.barItemIndex;
+            root->AddChild(folder);
+        }
+        ASSERT_TRUE(SaveBookmarkTree(errors, database, root, 1)) << errors.GetText();
+        ASSERT_TRUE(database.Close(errors)) << errors.GetText();
+    }
+    folder.WriteFile(L"Korvid.xml", "<Settings><General Language=\"en\"/></Settings>");
+    ASSERT_TRUE(profile.Start());
+    const HWND main = profile.WaitForMainWindow();
+    ASSERT_TRUE(main);
+
+    // The names of the bar's items, once the load (posted at the start) is done.
+    const std::wstring expected = L"BOOKMARK Loops Drums ";
+    std::wstring shown;
+    for (DWORD waited = 0; waited < 30000 && shown != expected; waited += 100, Sleep(100)) {
+        ASSERT_TRUE(TestQueryClient::Ask(main, QUERY_BOOKMARK_BAR_ITEMS)) << "no answer";
+        std::wistringstream lines(TestQueryClient::LastText());
+        shown.clear();
+        for (std::wstring line; std::getline(lines, line);) shown += line.substr(0, line.find(L'\t')) + L" ";
+    }
+    EXPECT_EQ(expected, shown);
+    ASSERT_TRUE(profile.Close());
 }
 
 // Tables that do not belong together: one box with both lines, the program

@@ -12,16 +12,16 @@
 //                                    (0 closes the menu without a choice)
 //   kdrive type WINDOW TEXT          posts the key presses that type TEXT
 //                                    (characters typed without Shift only)
-//   kdrive window search|list|tree|top   the handle of one of the frame's views
+//   kdrive window search|list|tree|top|bar   the handle of one of the frame's views
 //   kdrive text WINDOW               the window's text
 //   kdrive box [ms]                  waits for a message box; its caption and text
 //   kdrive answer ID [ms]            presses the box's button ID
-//   kdrive ask rows|last-command|selected-node|tab|views|tree-rows|row-height|tabs
+//   kdrive ask rows|last-command|selected-node|tab|views|tree-rows|row-height|tabs|bar-items
 //                                    asks the program (answered under KORVID_TEST=1)
 //   kdrive screenshot FILE.bmp       the frame (and a shown context menu) as on the screen
 //   kdrive wait-title TITLE [ms]     waits for a top-level window of that title
-// WINDOW is a handle in decimal or one of search, list, tree, top, frame, focus.
-#include "TestQuery.h"
+// WINDOW is a handle in decimal or one of search, list, tree, top, bar, frame, focus.
+#include "TestQueryClient.h"
 
 #include <windows.h>
 
@@ -76,45 +76,16 @@ std::wstring Text(HWND window)
     return text;
 }
 
-LRESULT Ask(HWND frame, WPARAM question, HWND reply)
-{
-    static const UINT message = RegisterWindowMessageW(KORVID_TEST_QUERY_MESSAGE);
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(frame, message, question, reinterpret_cast<LPARAM>(reply), SMTO_NORMAL, 10000, &result))
-        return 0;
-    return static_cast<LRESULT>(result);
-}
-
-// The window that receives the program's text answers.
-std::wstring answer;
-LRESULT CALLBACK ReplyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_COPYDATA) {
-        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-        answer.assign(static_cast<const wchar_t*>(data->lpData), data->cbData / sizeof(wchar_t));
-        if (!answer.empty() && answer.back() == L'\0') answer.pop_back();
-        return TRUE;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-HWND ReplyWindow()
-{
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = ReplyProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"KdriveReply";
-    RegisterClassW(&wc);
-    return CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
-}
+using TestQueryClient::Ask;
 
 HWND ResolveWindow(HWND frame, const std::wstring& name)
 {
     if (name == L"frame") return frame;
-    if (name == L"search") return reinterpret_cast<HWND>(Ask(frame, QUERY_SEARCH_BOX, nullptr));
-    if (name == L"list") return reinterpret_cast<HWND>(Ask(frame, QUERY_LIST_WINDOW, nullptr));
-    if (name == L"tree") return reinterpret_cast<HWND>(Ask(frame, QUERY_TREE_WINDOW, nullptr));
-    if (name == L"top") return reinterpret_cast<HWND>(Ask(frame, QUERY_TOP_WINDOW, nullptr));
+    if (name == L"search") return reinterpret_cast<HWND>(Ask(frame, QUERY_SEARCH_BOX));
+    if (name == L"list") return reinterpret_cast<HWND>(Ask(frame, QUERY_LIST_WINDOW));
+    if (name == L"tree") return reinterpret_cast<HWND>(Ask(frame, QUERY_TREE_WINDOW));
+    if (name == L"top") return reinterpret_cast<HWND>(Ask(frame, QUERY_TOP_WINDOW));
+    if (name == L"bar") return reinterpret_cast<HWND>(Ask(frame, QUERY_BOOKMARK_BAR_WINDOW));
     if (name == L"focus") {
         GUITHREADINFO info = {};
         info.cbSize = sizeof(info);
@@ -195,14 +166,11 @@ struct MenuLine {
     bool hilite;
 };
 
-// Asks the program for its shown menu's items; the text stays in answer.
+// Asks the program for its shown menu's items; the text stays in LastText().
 bool AskMenu(HWND frame, std::vector<MenuLine>& items)
 {
-    HWND reply = ReplyWindow();
-    answer.clear();
-    const LRESULT asked = Ask(frame, QUERY_POPUP_MENU, reply);
-    DestroyWindow(reply);
-    if (!asked) return false;
+    if (!Ask(frame, QUERY_POPUP_MENU)) return false;
+    const std::wstring& answer = TestQueryClient::LastText();
     items.clear();
     size_t start = 0;
     while (start < answer.size()) {
@@ -333,7 +301,7 @@ int Run(const std::vector<std::wstring>& args)
         std::vector<MenuLine> items;
         if (!AskMenu(frame, items)) return Fail(L"no answer (is KORVID_TEST=1 set for the program?)");
         if (action == L"menu") {
-            Print(answer);
+            Print(TestQueryClient::LastText());
             return 0;
         }
         if (args[1] == L"0") {
@@ -395,18 +363,17 @@ int Run(const std::vector<std::wstring>& args)
             {L"selected-node", QUERY_SELECTED_NODE, true}, {L"tab", QUERY_TAB, false},
             {L"views", QUERY_VIEWS, true},              {L"tree-rows", QUERY_TREE_ROWS, true},
             {L"row-height", QUERY_LIST_ROW_HEIGHT, false}, {L"tabs", QUERY_TABS, true},
+            {L"bar-items", QUERY_BOOKMARK_BAR_ITEMS, true},
         };
         for (const auto& q : questions) {
             if (args[1] != q.name) continue;
-            HWND reply = ReplyWindow();
-            const LRESULT result = Ask(frame, q.question, reply);
+            const LRESULT result = Ask(frame, q.question);
             if (q.text) {
                 if (!result) return Fail(L"no answer (is KORVID_TEST=1 set for the program?)");
-                Print(answer);
+                Print(TestQueryClient::LastText());
             } else {
                 Print(std::to_wstring(result) + L"\n");
             }
-            DestroyWindow(reply);
             return 0;
         }
         return Fail(L"unknown question " + args[1]);

@@ -185,6 +185,17 @@ TEST_F(BookmarkBarTest, HitTestFindsTheCellUnderThePoint)
         ASSERT_EQ(c.scroll, bar.m_vAxis.position);
         EXPECT_EQ(c.item, Name(bar.HitTest({c.x, c.y}))) << c.x << ", " << c.y << " at " << c.scroll;
     }
+    // An item's rectangle is where the hit test finds it, and no further.
+    for (int scroll : {0, ih}) {
+        bar.m_vAxis.position = scroll;
+        bar.UpdateScrollBars();
+        for (int k = 0; k < 5; ++k) {
+            const RECT cell = bar.GetItemRect(k);
+            EXPECT_EQ(folders[k], bar.HitTest({cell.left, cell.top})) << k << " at " << scroll;
+            EXPECT_EQ(folders[k], bar.HitTest({cell.right - 1, cell.bottom - 1})) << k << " at " << scroll;
+            EXPECT_NE(folders[k], bar.HitTest({cell.right, cell.bottom})) << k << " at " << scroll;
+        }
+    }
 }
 
 TEST_F(BookmarkBarTest, InsertPositionsInAGridAndInOneColumn)

@@ -277,8 +277,9 @@ stage_content_after_exit() {
 
 # ---- The whole scenario on a fresh profile: the first run's folder browser
 # registers a folder of sine tones; a row is played and its tone found in
-# what Wine played; a search, a bookmark, a sound sent to the trash and
-# restored; then a second start finds everything as it was left.
+# what Wine played; a search, a bookmark, a folder put on the bookmark bar, a
+# sound sent to the trash and restored; then a second start finds everything
+# as it was left.
 fresh="$work/fresh"
 tones="$work/Tones"
 fresh_db="$fresh/Korvid.db"
@@ -446,6 +447,42 @@ stage_scenario_bookmark() {
         (SELECT CONTENT_ID FROM T_BOOKMARK)")" == *'\chime_1320.wav' ]] || fail "the bookmark is not chime_1320.wav"
 }
 
+# The names of the bookmark bar's items, one a line, in bar order.
+bar_names() { kd ask bar-items | cut -f1; }
+bar_shows() { [[ "$(bar_names | paste -sd '|')" == "$1" ]]; }
+# click_bar NAME: clicks the middle of the bar item of that name.
+click_bar() {
+  local x y
+  read -r x y < <(kd ask bar-items | awk -F '\t' -v name="$1" \
+    '$1 == name { split($2, r, " "); print int((r[1] + r[3]) / 2), int((r[2] + r[4]) / 2); exit }') || true
+  [[ -n "$y" ]] || fail "no bar item $1"
+  kd click bar "$x" "$y"
+}
+bar_root="ブックマーク"
+
+stage_scenario_bar() {
+  step "scenario: the bar shows the bookmark root; its menu's new bar folder, named \"loops\", joins it at once"
+  poll 50 bar_shows "$bar_root" || fail "the bar shows: $(bar_names)"
+  local width
+  width="$(kd ask views | awk '$1 == "bookmarkbar" { print $5 - $3 }')"
+  kd right-click bar $((width - 20)) 20
+  kd menu || fail "no bar menu"
+  kd choose 40009 || fail "no item New bar folder"
+  kd box 10000 || fail "no name dialog"
+  local dialog_edit
+  dialog_edit="$(kd window focus)"
+  kd type "$dialog_edit" loops
+  name_typed() { [[ "$(kd text "$dialog_edit")" == "[loops]" ]]; }
+  poll 40 name_typed || fail "the name field holds $(kd text "$dialog_edit")"
+  shot bar-folder-name
+  kd answer 1 > /dev/null
+  poll 50 bar_shows "$bar_root|loops" || fail "the bar shows: $(bar_names)"
+  shot bookmark-bar
+  fresh_query "SELECT XML FROM T_XML WHERE NAME = 'Bookmark'" | grep -q 'name="loops"[^>]*bar_item_index="2"\|bar_item_index="2"[^>]*name="loops"' ||
+    fail "loops is not stored second on the bar"
+  echo "the bar shows $(bar_names | paste -sd ' ')"
+}
+
 stage_scenario_trash() {
   step "scenario: low_220.wav, Delete and Yes: the file in \"Trashes\", its SND_PATH relative"
   click_tree Tones
@@ -510,6 +547,14 @@ stage_scenario_restart() {
   [[ "$(fresh_query 'SELECT ID, FOLDER_ID, CONTENT_ID FROM T_BOOKMARK')" == "$fresh_bookmarks" ]] ||
     fail "the bookmark changed"
   echo "Tones shown again; the same 5 rows and ids; T_BOOKMARK: $fresh_bookmarks"
+  poll 100 bar_shows "$bar_root|loops" || fail "after the restart the bar shows: $(bar_names)"
+  shot bookmark-bar-restart
+  click_bar loops
+  poll 50 selected_is loops || fail "a click on the bar item did not select loops"
+  tab_is 2 || fail "the bookmark tab is not shown"
+  click_bar "$bar_root"
+  poll 50 selected_is "$bar_root" || fail "a click on the bar's root item did not select it"
+  echo "after the restart the bar shows $(bar_names | paste -sd ' '); its items open their folders"
   click_tab 2
   kd ask tree-rows | cut -f1
   click_tree Chimes
@@ -539,6 +584,7 @@ stage_scenario_rows
 stage_scenario_play
 stage_scenario_search
 stage_scenario_bookmark
+stage_scenario_bar
 stage_scenario_trash
 stage_scenario_restore
 stage_scenario_exit

@@ -6,6 +6,7 @@
 #include "DshowFilterChoice.h"
 #include "DshowPin.h"
 #include "PcmFifo.h"
+#include "SampleCallback.h"
 #include "SampleGrabber.h"
 #include "SoundFileError.h"
 #include "StreamHeaders.h"
@@ -78,7 +79,7 @@ bool IsSet(HANDLE event)
 
 } // namespace
 
-class CDshowDecoder::CWorker : public ISampleGrabberCB {
+class CDshowDecoder::CWorker : public CSampleCallback {
 public:
     // Started before its file is known: the thread sets up COM and the
     // filters every graph holds, then waits for Open.
@@ -141,21 +142,6 @@ public:
         seconds = seekSeconds_;
         return true;
     }
-
-    // The callback's lifetime is the worker's: no reference counting.
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
-    {
-        if (!object) return E_POINTER;
-        if (iid == IID_ISampleGrabberCB || iid == IID_IUnknown) {
-            *object = static_cast<ISampleGrabberCB*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 2; }
-    HRESULT STDMETHODCALLTYPE BufferCB(double, BYTE*, LONG) override { return E_NOTIMPL; }
 
     HRESULT STDMETHODCALLTYPE SampleCB(double, IMediaSample* sample) override
     {

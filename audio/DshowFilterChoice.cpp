@@ -27,8 +27,9 @@ bool PeerFilterClass(IPin* pin, CLSID& filter)
 
 CDshowFilterChoice& CDshowFilterChoice::Shared()
 {
-    static CDshowFilterChoice choice;
-    return choice;
+    // Never destroyed: at the program's end a worker left with a hung graph may still use it.
+    static CDshowFilterChoice* choice = new CDshowFilterChoice;
+    return *choice;
 }
 
 HRESULT CDshowFilterChoice::Connect(IGraphBuilder* graph, IPin* sourceOut, IPin* in, const CString& path)

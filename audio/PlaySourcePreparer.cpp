@@ -1,5 +1,7 @@
 #include "PlaySourcePreparer.h"
 
+#include "SharedThread.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -58,30 +60,36 @@ DWORD CPreparedSource::Read(DWORD frames, float* const destination[2], bool* sta
     return fromAhead + source_->Read(frames - fromAhead, rest, starved);
 }
 
-CSourcePreparer::CSourcePreparer(PlaySourceFactory open)
-    : open_(std::move(open)), wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
-      stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+CSourcePreparer::CWork::CWork(PlaySourceFactory open)
+    : open(std::move(open)), wake(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      stop(CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {
-    if (!wake_.IsValid() || !stop_.IsValid()) throw std::runtime_error("CreateEvent failed");
-    thread_.Reset(CreateThread(nullptr, 0, ThreadEntry, this, 0, &threadId_));
+    if (!wake.IsValid() || !stop.IsValid()) throw std::runtime_error("CreateEvent failed");
+}
+
+CSourcePreparer::CSourcePreparer(PlaySourceFactory open) : work_(std::make_shared<CWork>(std::move(open)))
+{
+    thread_ = StartSharedThread(work_, &CWork::Run);
     if (!thread_.IsValid()) throw std::runtime_error("CreateThread failed");
+    threadId_ = GetThreadId(thread_.Get());
 }
 
 CSourcePreparer::~CSourcePreparer()
 {
-    SetEvent(stop_.Get());
-    WaitForSingleObject(thread_.Get(), INFINITE);
+    SetEvent(work_->stop.Get());
+    WaitForSingleObject(thread_.Get(), SHARED_THREAD_STOP_WAIT_MS);
 }
 
 void CSourcePreparer::Want(const std::vector<CWish>& wishes)
 {
-    CLock hold(lock_);
+    CWork& work = *work_;
+    CLock hold(work.lock);
     // The player wishes on every render tick: the thread is woken only when
     // there is something new to do.
-    bool work = false;
+    bool wake = false;
     std::vector<CSlot> kept;
     std::vector<CSlot> old;
-    old.swap(slots_);
+    old.swap(work.slots);
     for (const CWish& wish : wishes) {
         if (!wish.item) continue;
         auto match = std::find_if(old.begin(), old.end(), [&](const CSlot& slot) {
@@ -91,28 +99,29 @@ void CSourcePreparer::Want(const std::vector<CWish>& wishes)
             kept.push_back(std::move(*match));
             old.erase(match);
         } else {
-            kept.push_back(CSlot{wish.item, wish.start, PENDING, nextId_++, nullptr});
-            work = true;
+            kept.push_back(CSlot{wish.item, wish.start, PENDING, work.nextId++, nullptr});
+            wake = true;
         }
     }
     for (CSlot& slot : old) {
         if (!slot.source) continue;
-        retired_.push_back(std::move(slot.source));
-        work = true;
+        work.retired.push_back(std::move(slot.source));
+        wake = true;
     }
-    slots_.swap(kept);
-    if (work) SetEvent(wake_.Get());
+    work.slots.swap(kept);
+    if (wake) SetEvent(work.wake.Get());
 }
 
 CSourcePreparer::State CSourcePreparer::Take(const PlayItemPtr& item, double start,
                                              std::shared_ptr<CPreparedSource>& source)
 {
-    CLock hold(lock_);
-    for (auto it = slots_.begin(); it != slots_.end(); ++it) {
+    CLock hold(work_->lock);
+    std::vector<CSlot>& slots = work_->slots;
+    for (auto it = slots.begin(); it != slots.end(); ++it) {
         if (it->item != item || it->start != start || it->state == PENDING) continue;
         State state = it->state;
         source = std::move(it->source);
-        slots_.erase(it);
+        slots.erase(it);
         return state;
     }
     return PENDING;
@@ -121,27 +130,29 @@ CSourcePreparer::State CSourcePreparer::Take(const PlayItemPtr& item, double sta
 void CSourcePreparer::Offer(const PlayItemPtr& item, std::shared_ptr<CPreparedSource> source)
 {
     if (!item || !source) return;
-    CLock hold(lock_);
+    CLock hold(work_->lock);
     double start = source->Start();
-    slots_.insert(slots_.begin(), CSlot{item, start, READY, nextId_++, std::move(source)});
+    work_->slots.insert(work_->slots.begin(), CSlot{item, start, READY, work_->nextId++, std::move(source)});
 }
 
 void CSourcePreparer::Retire(std::shared_ptr<IPlaySource> source)
 {
     if (!source) return;
-    CLock hold(lock_);
-    retired_.push_back(std::move(source));
-    SetEvent(wake_.Get());
+    CLock hold(work_->lock);
+    work_->retired.push_back(std::move(source));
+    SetEvent(work_->wake.Get());
 }
 
 bool CSourcePreparer::WaitUntilIdle(DWORD milliseconds)
 {
+    CWork& work = *work_;
     DWORD start = GetTickCount();
     for (;;) {
         {
-            CLock hold(lock_);
-            bool pending = opening_ != 0 || !retired_.empty() ||
-                           std::any_of(slots_.begin(), slots_.end(), [](const CSlot& s) { return s.state == PENDING; });
+            CLock hold(work.lock);
+            bool pending = work.opening != 0 || !work.retired.empty() ||
+                           std::any_of(work.slots.begin(), work.slots.end(),
+                                       [](const CSlot& s) { return s.state == PENDING; });
             if (!pending) return true;
         }
         if (GetTickCount() - start >= milliseconds) return false;
@@ -149,56 +160,50 @@ bool CSourcePreparer::WaitUntilIdle(DWORD milliseconds)
     }
 }
 
-DWORD WINAPI CSourcePreparer::ThreadEntry(void* self)
+void CSourcePreparer::CWork::Run()
 {
-    static_cast<CSourcePreparer*>(self)->Work();
-    return 0;
-}
-
-void CSourcePreparer::Work()
-{
-    HANDLE waits[] = {stop_.Get(), wake_.Get()};
+    HANDLE waits[] = {stop.Get(), wake.Get()};
     while (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
         // Opening comes first: a sound waits for it, while destroying a
         // source (stopping a graph) keeps nobody waiting.
-        while (WaitForSingleObject(stop_.Get(), 0) == WAIT_TIMEOUT && PrepareOne()) {
+        while (WaitForSingleObject(stop.Get(), 0) == WAIT_TIMEOUT && PrepareOne()) {
         }
         DestroyRetired();
     }
     // Whatever is left dies here too, never on the thread that ends the player.
-    std::vector<CSlot> slots;
+    std::vector<CSlot> left;
     {
-        CLock hold(lock_);
-        slots.swap(slots_);
+        CLock hold(lock);
+        left.swap(slots);
     }
-    slots.clear();
+    left.clear();
     DestroyRetired();
 }
 
-void CSourcePreparer::DestroyRetired()
+void CSourcePreparer::CWork::DestroyRetired()
 {
-    std::vector<std::shared_ptr<IPlaySource>> retired;
+    std::vector<std::shared_ptr<IPlaySource>> destroyed;
     {
-        CLock hold(lock_);
-        retired.swap(retired_);
+        CLock hold(lock);
+        destroyed.swap(retired);
     }
 }
 
-bool CSourcePreparer::PrepareOne()
+bool CSourcePreparer::CWork::PrepareOne()
 {
     PlayItemPtr item;
     double start = 0.0;
     {
-        CLock hold(lock_);
-        auto pending = std::find_if(slots_.begin(), slots_.end(), [](const CSlot& s) { return s.state == PENDING; });
-        if (pending == slots_.end()) return false;
+        CLock hold(lock);
+        auto pending = std::find_if(slots.begin(), slots.end(), [](const CSlot& s) { return s.state == PENDING; });
+        if (pending == slots.end()) return false;
         item = pending->item;
         start = pending->start;
-        opening_ = pending->id;
+        opening = pending->id;
     }
     std::shared_ptr<CPreparedSource> source;
     try {
-        std::shared_ptr<IPlaySource> opened = open_(item->path);
+        std::shared_ptr<IPlaySource> opened = open(item->path);
         if (opened && opened->GetSampleRate() != 0) {
             // A fresh source is at 0 already; a decoder's seek would restart its work.
             if (start > 0.0) opened->Seek(start);
@@ -208,12 +213,12 @@ bool CSourcePreparer::PrepareOne()
         // Whatever the source throws, the item cannot be played.
         source.reset();
     }
-    CLock hold(lock_);
-    auto slot = std::find_if(slots_.begin(), slots_.end(), [&](const CSlot& s) { return s.id == opening_; });
-    opening_ = 0;
-    if (slot == slots_.end()) {
+    CLock hold(lock);
+    auto slot = std::find_if(slots.begin(), slots.end(), [&](const CSlot& s) { return s.id == opening; });
+    opening = 0;
+    if (slot == slots.end()) {
         // No longer wished for while it opened.
-        if (source) retired_.push_back(std::move(source));
+        if (source) retired.push_back(std::move(source));
         return true;
     }
     slot->state = source ? READY : FAILED;

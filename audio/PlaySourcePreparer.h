@@ -59,7 +59,10 @@ public:
     static constexpr DWORD PREPARED_FRAMES = 4410;
 
     explicit CSourcePreparer(PlaySourceFactory open);
-    // Stops the thread; it destroys every source left.
+    // Stops the thread, which destroys every source left, and waits a
+    // bounded time for it: an open or a destruction that does not return (a
+    // lost network file, a hung graph) holds only the thread, which keeps
+    // its own state.
     ~CSourcePreparer();
     CSourcePreparer(const CSourcePreparer&) = delete;
     CSourcePreparer& operator=(const CSourcePreparer&) = delete;
@@ -91,20 +94,26 @@ private:
         std::shared_ptr<CPreparedSource> source;
     };
 
-    static DWORD WINAPI ThreadEntry(void* self);
-    void Work();
-    // Opens the next pending wish; false when there is none.
-    bool PrepareOne();
-    void DestroyRetired();
+    // What the thread touches, shared with it; the lock guards the slots,
+    // the retired sources and the ids.
+    struct CWork {
+        explicit CWork(PlaySourceFactory open);
+        void Run();
+        // Opens the next pending wish; false when there is none.
+        bool PrepareOne();
+        void DestroyRetired();
 
-    PlaySourceFactory open_;
-    CCriticalSection lock_;
-    std::vector<CSlot> slots_;
-    std::vector<std::shared_ptr<IPlaySource>> retired_;
-    ULONGLONG nextId_ = 1;
-    ULONGLONG opening_ = 0;  // id of the slot being opened, 0 when none
-    CHandleOwner wake_;
-    CHandleOwner stop_;
+        PlaySourceFactory open;
+        CCriticalSection lock;
+        std::vector<CSlot> slots;
+        std::vector<std::shared_ptr<IPlaySource>> retired;
+        ULONGLONG nextId = 1;
+        ULONGLONG opening = 0; // id of the slot being opened, 0 when none
+        CHandleOwner wake;
+        CHandleOwner stop;
+    };
+
+    std::shared_ptr<CWork> work_;
     CHandleOwner thread_;
     DWORD threadId_ = 0;
 };

@@ -138,7 +138,7 @@ WaveformPtr ComputeMp3(const CWaveformFactory::CParams& request, HANDLE stop)
 WaveformPtr ComputeDirectShow(const CWaveformFactory::CParams& request, HANDLE stop)
 {
     CDshowSampleGrabber grabber(request.filePath, request.seconds);
-    HANDLE waits[3] = {grabber.Thread(), request.cancelEvent.Get(), stop};
+    HANDLE waits[3] = {grabber.Finished(), request.cancelEvent.Get(), stop};
     DWORD count = stop ? 3 : 2;
     if (WaitForMultipleObjects(count, waits, FALSE, INFINITE) != WAIT_OBJECT_0) Fail();
     const std::vector<BYTE>& data = grabber.Data();

@@ -1,5 +1,6 @@
 #include "WaveformFactory.h"
 
+#include "SharedThread.h"
 #include "Text.h"
 
 #include <algorithm>
@@ -34,19 +35,23 @@ bool CWaveformFactory::CParams::ShouldEnd(HANDLE stop) const
     return IsSet(stop) || IsSet(cancelEvent.Get());
 }
 
+CWaveformFactory::CWork::CWork(ComputeFunction compute)
+    : compute(std::move(compute)), requestEvent(NewManualEvent()), stopEvent(NewManualEvent())
+{
+}
+
 CWaveformFactory::CWaveformFactory() : CWaveformFactory(ComputeWaveform) {}
 
-CWaveformFactory::CWaveformFactory(ComputeFunction compute)
-    : compute_(std::move(compute)), requestEvent_(NewManualEvent()), stopEvent_(NewManualEvent())
+CWaveformFactory::CWaveformFactory(ComputeFunction compute) : work_(std::make_shared<CWork>(std::move(compute)))
 {
-    worker_.Reset(CreateThread(nullptr, 0, ThreadEntry, this, 0, nullptr));
+    worker_ = StartSharedThread(work_, &CWork::ThreadEntry);
     if (!worker_.IsValid()) throw std::runtime_error("CreateThread failed");
 }
 
 CWaveformFactory::~CWaveformFactory()
 {
-    SetEvent(stopEvent_.Get());
-    WaitForSingleObject(worker_.Get(), INFINITE);
+    SetEvent(work_->stopEvent.Get());
+    WaitForSingleObject(worker_.Get(), SHARED_THREAD_STOP_WAIT_MS);
 }
 
 void CWaveformFactory::Request(const CString& path, bool mergeChannels, int points, double seconds)
@@ -55,12 +60,12 @@ void CWaveformFactory::Request(const CString& path, bool mergeChannels, int poin
     if (key.IsEmpty() || requested_.count(key)) return;
     auto request = std::make_shared<CParams>(key, path, mergeChannels, points, seconds);
     requested_.insert(key);
-    CLock hold(lock_);
-    if (key == selectedPath_)
-        queue_.push_front(request);
+    CLock hold(work_->lock);
+    if (key == work_->selectedPath)
+        work_->queue.push_front(request);
     else
-        queue_.push_back(request);
-    SetEvent(requestEvent_.Get());
+        work_->queue.push_back(request);
+    SetEvent(work_->requestEvent.Get());
 }
 
 bool CWaveformFactory::IsRequested(const CString& path) const
@@ -71,69 +76,74 @@ bool CWaveformFactory::IsRequested(const CString& path) const
 void CWaveformFactory::SetSelectedPath(const CString& path)
 {
     CString key = zel::LowerCase(path);
-    CLock hold(lock_);
-    std::stable_partition(queue_.begin(), queue_.end(), [&](const ParamsPtr& request) { return request->path == key; });
-    selectedPath_ = key;
+    CLock hold(work_->lock);
+    std::stable_partition(work_->queue.begin(), work_->queue.end(),
+                          [&](const ParamsPtr& request) { return request->path == key; });
+    work_->selectedPath = key;
 }
 
 void CWaveformFactory::CancelRequests()
 {
+    CancelRequestsExcept({});
+}
+
+void CWaveformFactory::CancelRequestsExcept(const std::set<CString>& wanted)
+{
+    std::set<CString> kept;
+    for (const CString& path : wanted) kept.insert(zel::LowerCase(path));
+    CLock hold(work_->lock);
+    kept.insert(work_->selectedPath);
+    auto dropped = [&](const ParamsPtr& request) { return kept.count(request->path) == 0; };
+    std::deque<ParamsPtr>& queue = work_->queue;
+    queue.erase(std::remove_if(queue.begin(), queue.end(), dropped), queue.end());
+    if (queue.empty()) ResetEvent(work_->requestEvent.Get());
+    const ParamsPtr& current = work_->current;
+    if (current && dropped(current)) SetEvent(current->cancelEvent.Get());
+    // What lives on stays requested, so that a repaint does not queue it twice.
     requested_.clear();
-    CLock hold(lock_);
-    queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
-                                [&](const ParamsPtr& request) { return request->path != selectedPath_; }),
-                 queue_.end());
-    if (queue_.empty()) ResetEvent(requestEvent_.Get());
-    if (current_ && current_->path != selectedPath_) SetEvent(current_->cancelEvent.Get());
-    // The selected file's request lives on: a repaint must not queue it twice.
-    if (!queue_.empty() || (current_ && current_->path == selectedPath_)) requested_.insert(selectedPath_);
-    for (const auto& result : results_) requested_.insert(result.first);
+    for (const ParamsPtr& request : queue) requested_.insert(request->path);
+    if (current && !IsSet(current->cancelEvent.Get())) requested_.insert(current->path);
+    for (const auto& result : work_->results) requested_.insert(result.first);
 }
 
 void CWaveformFactory::Clear()
 {
     requested_.clear();
-    CLock hold(lock_);
-    queue_.clear();
-    ResetEvent(requestEvent_.Get());
-    results_.clear();
-    if (current_) SetEvent(current_->cancelEvent.Get());
+    CLock hold(work_->lock);
+    work_->queue.clear();
+    ResetEvent(work_->requestEvent.Get());
+    work_->results.clear();
+    if (work_->current) SetEvent(work_->current->cancelEvent.Get());
 }
 
 bool CWaveformFactory::TakeResults(Results& results)
 {
     results.clear();
     {
-        CLock hold(lock_);
-        results.swap(results_);
+        CLock hold(work_->lock);
+        results.swap(work_->results);
     }
     for (const auto& result : results) requested_.erase(result.first);
     return !results.empty();
 }
 
-DWORD WINAPI CWaveformFactory::ThreadEntry(void* self)
+CWaveformFactory::ParamsPtr CWaveformFactory::CWork::TakeRequest()
+{
+    CLock hold(lock);
+    if (queue.empty()) {
+        current.reset();
+    } else {
+        current = queue.front();
+        queue.pop_front();
+    }
+    if (queue.empty()) ResetEvent(requestEvent.Get());
+    return current;
+}
+
+void CWaveformFactory::CWork::ThreadEntry()
 {
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
-    static_cast<CWaveformFactory*>(self)->Work();
-    return 0;
-}
-
-CWaveformFactory::ParamsPtr CWaveformFactory::TakeRequest()
-{
-    CLock hold(lock_);
-    if (queue_.empty()) {
-        current_.reset();
-    } else {
-        current_ = queue_.front();
-        queue_.pop_front();
-    }
-    if (queue_.empty()) ResetEvent(requestEvent_.Get());
-    return current_;
-}
-
-void CWaveformFactory::Work()
-{
-    HANDLE waits[] = {stopEvent_.Get(), requestEvent_.Get()};
+    HANDLE waits[] = {stopEvent.Get(), requestEvent.Get()};
     while (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
         ParamsPtr request = TakeRequest();
         if (!request) continue;
@@ -141,14 +151,14 @@ void CWaveformFactory::Work()
         // Whatever one file does (memory exhaustion too), the worker goes on
         // with the next: the file gets an empty record.
         try {
-            result = compute_(*request, stopEvent_.Get());
+            result = compute(*request, stopEvent.Get());
         } catch (const std::exception&) {
             result.reset();
         }
         if (!result) result = std::make_shared<CWaveform>();
-        if (IsSet(stopEvent_.Get())) return;
-        CLock hold(lock_);
-        if (!IsSet(request->cancelEvent.Get())) results_[request->path] = result;
-        current_.reset();
+        if (IsSet(stopEvent.Get())) return;
+        CLock hold(lock);
+        if (!IsSet(request->cancelEvent.Get())) results[request->path] = result;
+        current.reset();
     }
 }

@@ -44,6 +44,9 @@ public:
     // Decodes by extension (ComputeWaveform).
     CWaveformFactory();
     explicit CWaveformFactory(ComputeFunction compute);
+    // Stops the worker and waits a bounded time for it: a computation that
+    // does not return (a hung graph, a lost network file) holds only the
+    // worker, which keeps its own state.
     ~CWaveformFactory();
     CWaveformFactory(const CWaveformFactory&) = delete;
     CWaveformFactory& operator=(const CWaveformFactory&) = delete;
@@ -54,6 +57,9 @@ public:
     // Drops queued requests except those of the selected file and abandons
     // the running one unless it is for the selected file.
     void CancelRequests();
+    // The same, but the requests for the paths in wanted (any letter case)
+    // live on too: a repaint that asks again for what it shows restarts nothing.
+    void CancelRequestsExcept(const std::set<CString>& wanted);
     void Clear();
     // Moves every finished result into results (emptied first); false when
     // there was none. A failed file has an empty record.
@@ -70,18 +76,25 @@ public:
     static WaveformPtr ComputeWaveform(const CParams& request, HANDLE stop);
 
 private:
-    static DWORD WINAPI ThreadEntry(void* self);
-    void Work();
-    ParamsPtr TakeRequest();
+    // What the worker touches, shared with it; the lock guards results,
+    // queue, selected path and current request.
+    struct CWork {
+        explicit CWork(ComputeFunction compute);
+        void ThreadEntry();
+        ParamsPtr TakeRequest();
 
-    ComputeFunction compute_;
-    Results results_;
-    std::deque<ParamsPtr> queue_;
+        ComputeFunction compute;
+        Results results;
+        std::deque<ParamsPtr> queue;
+        CString selectedPath;
+        ParamsPtr current;
+        CHandleOwner requestEvent;
+        CHandleOwner stopEvent;
+        CCriticalSection lock;
+    };
+
+    std::shared_ptr<CWork> work_;
+    // User-interface thread only.
     std::set<CString> requested_;
-    CString selectedPath_;
-    ParamsPtr current_;
-    CHandleOwner requestEvent_;
-    CHandleOwner stopEvent_;
-    CCriticalSection lock_;
     CHandleOwner worker_;
 };

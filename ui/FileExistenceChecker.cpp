@@ -1,9 +1,9 @@
 #include "FileExistenceChecker.h"
 
 #include "ComError.h"
+#include "SharedThread.h"
 #include "Text.h"
 
-#include <process.h>
 #include <shlwapi.h>
 
 namespace {
@@ -15,19 +15,32 @@ HANDLE CreateManualResetEvent()
     return event;
 }
 
+// A folder counts as existing.
+bool PathExists(const CString& path)
+{
+    return ::PathFileExistsW(path.GetString()) || ::PathIsDirectoryW(path.GetString());
+}
+
 } // namespace
 
-CFileExistenceChecker::CFileExistenceChecker()
-    : m_workEvent(CreateManualResetEvent()), m_quitEvent(CreateManualResetEvent())
+CFileExistenceChecker::CWork::CWork(ExistsFunction exists)
+    : exists(std::move(exists)), workEvent(CreateManualResetEvent()), quitEvent(CreateManualResetEvent())
 {
-    m_thread.Reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ThreadProc, this, 0, nullptr)));
+}
+
+CFileExistenceChecker::CFileExistenceChecker() : CFileExistenceChecker(PathExists) {}
+
+CFileExistenceChecker::CFileExistenceChecker(ExistsFunction exists)
+    : m_work(std::make_shared<CWork>(std::move(exists)))
+{
+    m_thread = StartSharedThread(m_work, &CWork::ThreadProc);
 }
 
 CFileExistenceChecker::~CFileExistenceChecker()
 {
     if (m_thread.IsValid()) {
-        ::SetEvent(m_quitEvent.Get());
-        ::WaitForSingleObject(m_thread.Get(), INFINITE);
+        ::SetEvent(m_work->quitEvent.Get());
+        ::WaitForSingleObject(m_thread.Get(), SHARED_THREAD_STOP_WAIT_MS);
     }
 }
 
@@ -36,9 +49,9 @@ void CFileExistenceChecker::Request(const CString& path)
     const CString key = zel::LowerCase(path);
     if (key.IsEmpty()) return;
     m_requested.insert(key);
-    CLock lock(m_queueLock);
-    m_queue.push_back(key);
-    ::SetEvent(m_workEvent.Get());
+    CLock lock(m_work->queueLock);
+    m_work->queue.push_back(key);
+    ::SetEvent(m_work->workEvent.Get());
 }
 
 bool CFileExistenceChecker::IsRequested(const CString& path) const
@@ -50,42 +63,40 @@ bool CFileExistenceChecker::TakeResults(std::map<CString, bool>& results)
 {
     results.clear();
     {
-        CLock lock(m_resultsLock);
-        results.swap(m_results);
+        CLock lock(m_work->resultsLock);
+        results.swap(m_work->results);
     }
     return !results.empty();
 }
 
-unsigned __stdcall CFileExistenceChecker::ThreadProc(void* argument)
+void CFileExistenceChecker::CWork::ThreadProc()
 {
     // A failure ends the worker silently: later requests stay unanswered and
     // their rows keep their normal colours.
     try {
-        static_cast<CFileExistenceChecker*>(argument)->Run();
+        Run();
     } catch (...) {
     }
-    return 0;
 }
 
-void CFileExistenceChecker::Run()
+void CFileExistenceChecker::CWork::Run()
 {
-    const HANDLE events[] = {m_quitEvent.Get(), m_workEvent.Get()};
+    const HANDLE events[] = {quitEvent.Get(), workEvent.Get()};
     for (;;) {
         if (::WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) return;
         std::vector<CString> batch;
         {
-            CLock lock(m_queueLock);
-            batch.swap(m_queue);
-            ::ResetEvent(m_workEvent.Get());
+            CLock lock(queueLock);
+            batch.swap(queue);
+            ::ResetEvent(workEvent.Get());
         }
         for (const CString& path : batch) {
-            // A folder counts as existing.
-            const bool exists = ::PathFileExistsW(path.GetString()) || ::PathIsDirectoryW(path.GetString());
+            const bool exists = this->exists(path);
             {
-                CLock lock(m_resultsLock);
-                m_results[path] = exists;
+                CLock lock(resultsLock);
+                results[path] = exists;
             }
-            if (::WaitForSingleObject(m_quitEvent.Get(), 0) == WAIT_OBJECT_0) return;
+            if (::WaitForSingleObject(quitEvent.Get(), 0) == WAIT_OBJECT_0) return;
         }
     }
 }

@@ -8,15 +8,24 @@
 #include "CriticalSection.h"
 #include "HandleOwner.h"
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
 class CFileExistenceChecker {
 public:
-    // Starts the worker; throws _com_error when its events cannot be made.
+    // Whether the file or folder at a lower-case path exists.
+    using ExistsFunction = std::function<bool(const CString& path)>;
+
+    // Starts the worker on the system's test; throws _com_error when its
+    // events cannot be made.
     CFileExistenceChecker();
-    // Ends the worker after the path it is testing, and waits for it.
+    explicit CFileExistenceChecker(ExistsFunction exists);
+    // Ends the worker after the path it is testing and waits a bounded time
+    // for it: a test that never returns (a lost network drive) holds only
+    // the worker, which keeps its own state.
     ~CFileExistenceChecker();
     CFileExistenceChecker(const CFileExistenceChecker&) = delete;
     CFileExistenceChecker& operator=(const CFileExistenceChecker&) = delete;
@@ -29,15 +38,22 @@ public:
     bool TakeResults(std::map<CString, bool>& results);
 
 private:
-    static unsigned __stdcall ThreadProc(void* argument);
-    void Run();
+    // What the worker touches, shared with it.
+    struct CWork {
+        explicit CWork(ExistsFunction exists);
+        void ThreadProc();
+        void Run();
 
-    std::map<CString, bool> m_results;
-    std::vector<CString> m_queue;
+        ExistsFunction exists;
+        std::map<CString, bool> results;
+        std::vector<CString> queue;
+        CHandleOwner workEvent;
+        CHandleOwner quitEvent;
+        CCriticalSection queueLock;
+        CCriticalSection resultsLock;
+    };
+
+    std::shared_ptr<CWork> m_work;
     std::set<CString> m_requested;
     CHandleOwner m_thread;
-    CHandleOwner m_workEvent;
-    CHandleOwner m_quitEvent;
-    CCriticalSection m_queueLock;
-    CCriticalSection m_resultsLock;
 };

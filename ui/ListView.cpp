@@ -162,9 +162,16 @@ void CListView::UpdateExtents()
 
 void CListView::Paint()
 {
+    m_wantedWaveforms.clear();
+    PaintView();
+    // Only what the rows in view asked for again keeps its request: a long
+    // file in view is not decoded again from its start on every paint.
+    m_services.GetWaveformFactory().CancelRequestsExcept(m_wantedWaveforms);
+}
+
+void CListView::PaintView()
+{
     m_paintedRows.clear();
-    // The rows drawn below ask again for what they show, so only rows in view keep requests.
-    m_services.GetWaveformFactory().CancelRequests();
     RECT client = {};
     GetClientRect(&client);
     if (!m_header) {
@@ -274,6 +281,7 @@ void CListView::PaintWaveCell(HDC dc, const CListItem& item, const RECT& cell, C
     const CString path = item.GetPath();
     const WaveformPtr waveform = m_services.GetWaveformList().Find(path);
     CWaveformFactory& factory = m_services.GetWaveformFactory();
+    if (!waveform) m_wantedWaveforms.insert(path);
     if (!waveform && !factory.IsRequested(path))
         factory.Request(path, m_services.GetWaveformDrawType() == 0, WAVE_POINTS, 0);
     const int w = cell.right - cell.left;

@@ -22,6 +22,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class CListHeaderView;
@@ -165,6 +166,8 @@ private:
     // Left edge and width of a visible column; false when it is not visible.
     bool ColumnSpan(const ListColumnPtr& column, int& left, int& width) const;
     void UpdateExtents();
+    // Paint without ending the waveform requests.
+    void PaintView();
     void PaintTextCell(HDC dc, const CListItem& item, const CListColumn& column, const RECT& cell, bool missing);
     void PaintWaveCell(HDC dc, const CListItem& item, const RECT& cell, COLORREF colour);
     bool IsMissing(const CListItem& item);
@@ -204,6 +207,8 @@ private:
     HFONT m_font;
     bool m_dirty = true;
     std::vector<CPaintedRow> m_paintedRows;
+    // Files whose waveform the last paint asked for.
+    std::set<CString> m_wantedWaveforms;
     CFileExistenceChecker m_checker;
     std::map<CString, bool> m_existence;
 

@@ -199,3 +199,32 @@ TEST(DshowDecoderTest, FlacCutShortInItsFramesEndsWithinBounds)
         EXPECT_LT(*frames, 88200);
     }
 }
+
+TEST(DshowDecoderTest, OpensFromThreadsInAnyComApartment)
+{
+    REQUIRE_SOUND_FIXTURES();
+    CStereo expected = Slice(SplitInterleaved(SoxReference(L"f.flac")), 0, 4410);
+    // 0: a thread that never initialises COM.
+    const DWORD models[] = {0, COINIT_MULTITHREADED, COINIT_APARTMENTTHREADED};
+    for (DWORD model : models) {
+        SCOPED_TRACE(model);
+        auto outcome = std::make_shared<std::string>("did not end");
+        auto difference = std::make_shared<double>(1.0);
+        CString path = SoundFixture(L"f.flac");
+        bool ended = RunsWithin(30000, [model, path, outcome, difference, expected] {
+            bool com = model != 0 && SUCCEEDED(CoInitializeEx(nullptr, model));
+            try {
+                CDshowDecoder decoder(path, 0.5);
+                CStereo ours = ReadFloats(decoder, 4410);
+                *difference = RmsDifference(ours, expected, 0);
+                *outcome = "opened";
+            } catch (const std::runtime_error& e) {
+                *outcome = e.what();
+            }
+            if (com) CoUninitialize();
+        });
+        ASSERT_TRUE(ended);
+        EXPECT_EQ("opened", *outcome);
+        EXPECT_LT(*difference, 1e-4);
+    }
+}

@@ -1,3 +1,4 @@
+#include "Bounded.h"
 #include "DshowSampleGrabber.h"
 #include "SoundFixtures.h"
 #include "StreamHeaders.h"
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -124,7 +126,7 @@ TEST(DshowSampleGrabberTest, CollectsTheWholeFileOrItsFirstSeconds)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.seconds);
         CDshowSampleGrabber grabber(SoundFixture(L"f.flac"), test.seconds);
-        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(grabber.Thread(), 10000));
+        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(grabber.Finished(), 10000));
         EXPECT_EQ(WAVE_FORMAT_PCM, grabber.Format().wFormatTag);
         EXPECT_EQ(4, grabber.Format().nBlockAlign);
         size_t frames = grabber.Data().size() / 4;
@@ -139,7 +141,7 @@ TEST(DshowSampleGrabberTest, MoreThanTwoChannelsArriveAsPcm)
 {
     REQUIRE_SOUND_FIXTURES();
     CDshowSampleGrabber grabber(SoundFixture(L"q4.flac"), 0);
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(grabber.Thread(), 10000));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(grabber.Finished(), 10000));
     EXPECT_EQ(WAVE_FORMAT_PCM, grabber.Format().wFormatTag);
     EXPECT_EQ(4, grabber.Format().nChannels);
     EXPECT_FALSE(grabber.Data().empty());
@@ -159,11 +161,41 @@ TEST(DshowSampleGrabberTest, AMissingFileHasNoSourceFilter)
 TEST(DshowSampleGrabberTest, DestructionWhileTheGraphRunsStopsIt)
 {
     REQUIRE_SOUND_FIXTURES();
+    auto grabber = std::make_unique<CDshowSampleGrabber>(SoundFixture(L"long.mp3"), 0);
+    // Only the destruction counts: the first graph of a process starts GStreamer.
     DWORD start = GetTickCount();
-    {
-        CDshowSampleGrabber grabber(SoundFixture(L"long.mp3"), 0);
-    }
+    grabber.reset();
     EXPECT_LT(GetTickCount() - start, 5000u);
+}
+
+TEST(DshowSampleGrabberTest, AGraphThatHangsCostsItsBoundNotTheCaller)
+{
+    REQUIRE_SOUND_FIXTURES();
+    // A source filter that never returns (a file on a lost network path);
+    // it returns once the grabber has given up on it.
+    struct Gate {
+        CHandleOwner entered{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+        CHandleOwner open{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    };
+    auto gate = std::make_shared<Gate>();
+    auto hangs = [gate](IGraphBuilder*, const CString&, IBaseFilter**) -> HRESULT {
+        SetEvent(gate->entered.Get());
+        WaitForSingleObject(gate->open.Get(), INFINITE);
+        return E_FAIL;
+    };
+    auto failure = std::make_shared<std::string>();
+    CString path = SoundFixture(L"f.flac");
+    EXPECT_TRUE(RunsWithin(5000, [path, hangs, failure] {
+        try {
+            CDshowSampleGrabber grabber(path, 0, hangs, 500);
+        } catch (const std::runtime_error& e) {
+            *failure = e.what();
+        }
+    }));
+    // The first graph of a process may take longer than the bound to reach the source.
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(gate->entered.Get(), 20000));
+    EXPECT_EQ("フィルタグラフが時間内に応答しませんでした。", *failure);
+    SetEvent(gate->open.Get());
 }
 
 // A Vorbis identification header with an absurd rate would crash the graph's

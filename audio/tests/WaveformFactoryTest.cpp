@@ -1,6 +1,8 @@
 #include "WaveformFactory.h"
 
+#include "Bounded.h"
 #include "CriticalSection.h"
+#include "HandleOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +155,25 @@ TEST(WaveformFactoryTest, CancellingKeepsOnlyTheSelectedFile)
     EXPECT_EQ(Paths({L"running.wav", L"sel.wav"}), gate.Computed());
 }
 
+TEST(WaveformFactoryTest, CancellingKeepsWhatIsWantedAgain)
+{
+    Gate gate;
+    CWaveformFactory factory(gate.Function());
+    RequestAll(factory, {L"long.wav"});
+    ASSERT_TRUE(gate.WaitStarted());
+    RequestAll(factory, {L"shown.wav", L"gone.wav"});
+    // A repaint that shows the long file and another one again.
+    factory.CancelRequestsExcept({L"LONG.WAV", L"Shown.wav"});
+    EXPECT_TRUE(factory.IsRequested(L"long.wav"));
+    EXPECT_TRUE(factory.IsRequested(L"shown.wav"));
+    EXPECT_FALSE(factory.IsRequested(L"gone.wav"));
+    gate.Open();
+    CWaveformFactory::Results results = CollectSettled(factory, 2);
+    EXPECT_EQ(2u, results.size());
+    EXPECT_EQ(1u, results.count(L"long.wav"));
+    EXPECT_EQ(Paths({L"long.wav", L"shown.wav"}), gate.Computed()) << "the long file was decoded once";
+}
+
 TEST(WaveformFactoryTest, FinishedResultsStayRequestedAfterCancelling)
 {
     Gate gate;
@@ -196,4 +217,24 @@ TEST(WaveformFactoryTest, DestructionDuringAComputationEndsWithinASecond)
     }
     EXPECT_LT(took, 1000u);
     EXPECT_EQ(Paths({L"long.wav"}), gate.Computed());
+}
+
+TEST(WaveformFactoryTest, AComputationThatNeverReturnsDoesNotHoldTheEnd)
+{
+    // A decoding that heeds neither stop nor cancel (a hung graph, a lost
+    // network file); it returns once the factory is gone.
+    struct Hang {
+        CHandleOwner entered{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+        CHandleOwner open{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    };
+    auto hang = std::make_shared<Hang>();
+    auto factory = std::make_shared<CWaveformFactory>([hang](const CWaveformFactory::CParams&, HANDLE) {
+        SetEvent(hang->entered.Get());
+        WaitForSingleObject(hang->open.Get(), INFINITE);
+        return std::make_shared<CWaveform>();
+    });
+    RequestAll(*factory, {L"\\\\lost\\share\\long.flac"});
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(hang->entered.Get(), 5000));
+    EXPECT_TRUE(RunsWithin(1000, [owner = std::move(factory)]() mutable { owner.reset(); }));
+    SetEvent(hang->open.Get());
 }

@@ -1,5 +1,5 @@
 // The application core's view services as the view tests need them: a real
-// waveform factory and cache, a folder pane whose state the test sets and
+// waveform factory (its decoding replaceable) and cache, a folder pane whose state the test sets and
 // whose resizes it records, and a player, current sound and bookmark bar
 // whose state the test sets and whose seeks and heights it records; bookmark
 // folders made and renamed as the test allows, each call recorded.
@@ -68,7 +68,11 @@ public:
         if (!refuseRename) folder->SetName(name);
     }
 
-    CWaveformFactory factory;
+    // What the factory's worker runs; set before the first request.
+    CWaveformFactory::ComputeFunction compute = CWaveformFactory::ComputeWaveform;
+    CWaveformFactory factory{[this](const CWaveformFactory::CParams& request, HANDLE stop) {
+        return compute(request, stop);
+    }};
     CWaveformList waveforms;
     int drawType = 0;
     bool treeShown = false;

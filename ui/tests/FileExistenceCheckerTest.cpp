@@ -1,4 +1,6 @@
+#include "Bounded.h"
 #include "FileExistenceChecker.h"
+#include "HandleOwner.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +83,26 @@ TEST(FileExistenceCheckerTest, DestructionEndsALongBatchPromptly)
     // Testing all of them takes seconds; the worker stops after the path in hand.
     ASSERT_LT(early.size(), queued) << "the batch was still running";
     EXPECT_LT(elapsed, 1000u);
+}
+
+TEST(FileExistenceCheckerTest, ATestThatNeverReturnsDoesNotHoldTheEnd)
+{
+    // The test stands for a lost network drive: it returns only once the
+    // checker is gone, so that the worker left behind ends too.
+    struct Gate {
+        CHandleOwner entered{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+        CHandleOwner open{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    };
+    auto gate = std::make_shared<Gate>();
+    auto checker = std::make_shared<CFileExistenceChecker>([gate](const CString&) {
+        ::SetEvent(gate->entered.Get());
+        ::WaitForSingleObject(gate->open.Get(), INFINITE);
+        return true;
+    });
+    checker->Request(L"\\\\lost\\share\\Kick.wav");
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(gate->entered.Get(), 5000));
+    EXPECT_TRUE(RunsWithin(1000, [owner = std::move(checker)]() mutable { owner.reset(); }));
+    ::SetEvent(gate->open.Get());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "CriticalSection.h"
 #include "ListViewFixture.h"
 #include "TempFolder.h"
 
@@ -72,6 +73,38 @@ TEST_F(ListViewWaveTest, WaveColumnMakesRowsThirtyHighAndAsksForMissingWaveforms
     Column(COLUMN_WAVES)->visible = false;
     PaintNow();
     EXPECT_EQ(18, list->GetRowHeight());
+}
+
+TEST_F(ListViewWaveTest, RepaintsDoNotRestartAFileStillBeingDecoded)
+{
+    // Every decoding lasts until it is cancelled or the factory stops: long files.
+    struct Log {
+        CCriticalSection lock;
+        std::vector<CString> paths;
+        size_t Count()
+        {
+            CLock hold(lock);
+            return paths.size();
+        }
+    };
+    auto log = std::make_shared<Log>();
+    services.compute = [log](const CWaveformFactory::CParams& request, HANDLE stop) -> WaveformPtr {
+        {
+            CLock hold(log->lock);
+            log->paths.push_back(request.path);
+        }
+        HANDLE waits[] = {stop, request.cancelEvent.Get()};
+        ::WaitForMultipleObjects(2, waits, FALSE, 10000);
+        return nullptr;
+    };
+    PaintNow();
+    for (int i = 0; i < 500 && log->Count() == 0; ++i) ::Sleep(10);
+    ASSERT_EQ(1u, log->Count());
+    // Auto-play and scrolling repaint the rows again and again.
+    for (int i = 0; i < 3; ++i) PaintNow();
+    ::Sleep(200);
+    EXPECT_EQ(1u, log->Count()) << "the first row's file was decoded again from its start";
+    for (const ListItemPtr& item : items) EXPECT_TRUE(services.factory.IsRequested(item->GetPath()));
 }
 
 TEST_F(ListViewWaveTest, ThreeThousandPointsInFourHundredPixelsTakeSevenOrEightEach)

@@ -22,6 +22,7 @@ std::shared_ptr<CContentTopNode> CApplication::AddSoundFolder(const CString& fol
 {
     const auto root = GetContentRoot();
     std::shared_ptr<CContentTopNode> scanned;
+    UnreadableFolders unreadable;
     FolderItemMap mapBefore;
     bool mapChanged = false;
     bool completed = false;
@@ -44,7 +45,8 @@ std::shared_ptr<CContentTopNode> CApplication::AddSoundFolder(const CString& fol
         const ExtensionSet extensions = GetExtensions();
         CStatusProgressDialog<std::shared_ptr<CContentTopNode>> dialog(texts[6][0]);
         dialog.m_job = [&] {
-            return ScanSoundFolder(path, extensions, *this, database, &scannedRecords, &scannedItems, &dialog);
+            return ScanSoundFolder(path, extensions, *this, database, &scannedRecords, &scannedItems, &unreadable,
+                                   &dialog);
         };
         dialog.DoModal(GetMainWindow());
         if (dialog.IsFailed()) {
@@ -92,6 +94,11 @@ std::shared_ptr<CContentTopNode> CApplication::AddSoundFolder(const CString& fol
 
     if (completed) {
         SelectNode(scanned);
+        if (!unreadable.empty())
+            GetPrompt().ShowBox(GetMainWindow(),
+                                L"These folders could not be read and were left out:\n\n" +
+                                    DescribeUnreadableFolders(unreadable),
+                                CString(), MB_ICONWARNING | MB_OK);
     } else {
         if (scanned) scanned->RemoveFromParent();
         if (mapChanged) m_folderItems = mapBefore;

@@ -219,10 +219,11 @@ public:
     void OnUpdateDatabase();
     void UpdateDatabase(const std::vector<std::shared_ptr<CContentTopNode>>& nodes);
     // The update's scan on the progress dialog's worker: one new node per
-    // old node in newNodes, an empty one for a folder that cannot be read.
+    // old node in newNodes, an empty one for a folder that cannot be read;
+    // the folders and sub-folders that could not be read in unreadable.
     int UpdateContents(const std::vector<std::shared_ptr<CContentTopNode>>& nodes,
-                       std::vector<std::shared_ptr<CContentTopNode>>& newNodes,
-                       SoundRecordMap& records, ListItemMap& items, IThreadProgress* progress);
+                       std::vector<std::shared_ptr<CContentTopNode>>& newNodes, SoundRecordMap& records,
+                       ListItemMap& items, UnreadableFolders& unreadable, IThreadProgress* progress);
     void RemoveSoundFolder(const std::shared_ptr<CContentTopNode>& node);
     void CreateFolder(const std::shared_ptr<CContentNode>& parent);
     void RenameContentFolder(const std::shared_ptr<CContentNode>& node, const CString& name);

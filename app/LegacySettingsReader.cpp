@@ -107,7 +107,7 @@ void ReadAutoPlay(IXMLDOMElement* autoPlay, CSettings& settings)
         bool enabled = StrictBool(autoPlay, L"enabled");
         int interval = StrictInt(autoPlay, L"interval");
         settings.autoPlay = enabled;
-        settings.autoPlayInterval = interval;
+        settings.autoPlayInterval = ClampAutoPlayInterval(interval);
     });
 }
 

@@ -22,13 +22,22 @@
 
 namespace {
 
-// The new path for a typed name, after the checks that end a rename
-// silently: a name Windows would refuse or change, a drive, no change.
+zel::CException RenameFailure(DWORD error)
+{
+    return zel::CException(texts[99][43] + L"\n\n" + zel::SysErrorMessage(error));
+}
+
+// The new path for a typed name. A character the file system refuses is
+// reported as the system would report it, before anything is renamed; the
+// other unusable names (empty, with a backslash, one Windows would store
+// under another name), a drive and an unchanged name end silently.
 CString NewPathFor(const CString& oldPath, const CString& typed)
 {
     const CString name = zel::Trim(typed);
-    if (!IsAcceptableName(name)) throw zel::CAbort();
+    if (name.IsEmpty() || name.Find(L'\\') >= 0) throw zel::CAbort();
     if (zel::ExtractFileDrive(oldPath) == oldPath) throw zel::CAbort();
+    if (HoldsRefusedCharacter(name)) throw RenameFailure(ERROR_INVALID_NAME);
+    if (!IsAcceptableName(name)) throw zel::CAbort();
     const CString newPath = zel::Combine(zel::ExtractFilePath(oldPath), name);
     // A change of letter case alone is a rename.
     if (newPath == oldPath) throw zel::CAbort();
@@ -37,8 +46,7 @@ CString NewPathFor(const CString& oldPath, const CString& typed)
 
 void RenameOnDisk(const CString& oldPath, const CString& newPath, CDiskJournal& journal)
 {
-    if (!MovePath(oldPath, newPath))
-        throw zel::CException(texts[99][43] + L"\n\n" + zel::SysErrorMessage(::GetLastError()));
+    if (!MovePath(oldPath, newPath)) throw RenameFailure(::GetLastError());
     journal.Moved(oldPath, newPath);
 }
 

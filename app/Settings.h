@@ -81,3 +81,7 @@ struct CSettings {
 constexpr int MIN_COLUMN_WIDTH = 12;
 constexpr int MAX_COLUMN_WIDTH = 32767;
 int ClampColumnWidth(int width);
+// The auto-play interval a file can give: the range the playback settings
+// dialog accepts, so a stored value never pauses auto-play for days nor
+// leaves the dialog refusing OK.
+int ClampAutoPlayInterval(int milliseconds);

@@ -1,6 +1,7 @@
 #include "SettingsReader.h"
 
 #include "DateTime.h"
+#include "PlayerSettingsDialog.h"
 #include "StorageCatch.h"
 #include "Text.h"
 #include "XmlAttributeDef.h"
@@ -13,6 +14,12 @@ const CColumnCategory COLUMN_CATEGORIES[4] = {
 int ClampColumnWidth(int width)
 {
     return std::clamp(width, MIN_COLUMN_WIDTH, MAX_COLUMN_WIDTH);
+}
+
+int ClampAutoPlayInterval(int milliseconds)
+{
+    return std::clamp(milliseconds, static_cast<int>(CPlayerSettingsDialog::INTERVAL_MIN),
+                      static_cast<int>(CPlayerSettingsDialog::INTERVAL_MAX));
 }
 
 std::optional<int> ReadIntAttribute(IXMLDOMElement* element, const wchar_t* name)
@@ -94,7 +101,7 @@ void ReadPlayer(IXMLDOMElement* player, CSettings& settings)
     if (auto volume = ReadIntAttribute(player, L"Volume")) settings.volume = std::clamp(*volume / 10000.0, 0.0, 1.0);
     if (auto looping = ReadIntAttribute(player, L"Looping")) settings.looping = *looping != 0;
     if (auto autoPlay = ReadIntAttribute(player, L"AutoPlay")) settings.autoPlay = *autoPlay != 0;
-    if (auto interval = ReadIntAttribute(player, L"AutoPlayInterval")) settings.autoPlayInterval = *interval;
+    if (auto interval = ReadIntAttribute(player, L"AutoPlayInterval")) settings.autoPlayInterval = ClampAutoPlayInterval(*interval);
 }
 
 void ReadViewLayout(IXMLDOMElement* layout, CSettings& settings)

@@ -51,6 +51,13 @@ int RunMove(HWND owner, const std::vector<CString>& sources, const CString& targ
 
 } // namespace
 
+bool MovedByShell(const CString& source, const CString& destination)
+{
+    const DWORD attributes = ::GetFileAttributesW(destination);
+    const bool arrived = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    return arrived && ::GetFileAttributesW(source) == INVALID_FILE_ATTRIBUTES;
+}
+
 void CShellFileOperations::MoveFolder(HWND owner, const CString& folder, const CString& targetFolder)
 {
     RunMove(owner, {folder}, targetFolder, 0, nullptr);
@@ -89,9 +96,7 @@ std::vector<CString> CShellFileOperations::MoveFilesRenaming(HWND owner, const s
         const CString name = zel::ExtractFileName(file);
         const auto found = renamed.find(zel::LowerCase(name));
         const CString destination = found != renamed.end() ? found->second : zel::Combine(targetFolder, name);
-        const DWORD attributes = ::GetFileAttributesW(destination);
-        const bool arrived = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-        finals.push_back(arrived ? destination : CString());
+        finals.push_back(MovedByShell(file, destination) ? destination : CString());
     }
     return finals;
 }

@@ -4,6 +4,11 @@
 
 #include "FileOperations.h"
 
+// True when the shell moved the file: the destination holds a file and the
+// source is gone. A failed or cancelled move leaves the source, and the
+// destination may be an older file of the same name (the trash's, say).
+bool MovedByShell(const CString& source, const CString& destination);
+
 class CShellFileOperations : public IFileOperations {
 public:
     void MoveFolder(HWND owner, const CString& folder, const CString& targetFolder) override;

@@ -10,6 +10,7 @@
 #include "BookmarkTable.h"
 #include "DateTime.h"
 #include "Editor.h"
+#include "FolderListing.h"
 #include "MessagePanel.h"
 #include "NodeCollectors.h"
 #include "Path.h"
@@ -25,15 +26,28 @@
 
 namespace {
 
-// A folder whose entries cannot be listed (gone, unplugged, refused) is left
-// as it is instead of being taken for an empty one.
-bool IsListableFolder(const CString& folder)
+// Why a registered folder's entries cannot be listed (gone, unplugged,
+// refused); NO_ERROR when they can, none included. Such a folder is left as
+// it is instead of being taken for an empty one.
+DWORD ListingError(const CString& folder)
 {
-    WIN32_FIND_DATAW found;
-    HANDLE find = ::FindFirstFileW(zel::Combine(folder, L"*"), &found);
-    if (find == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_FILE_NOT_FOUND && ::PathIsDirectoryW(folder);
-    ::FindClose(find);
-    return true;
+    const CFolderListing listing(folder);
+    if (listing.Error() != NO_ERROR) return listing.Error();
+    return ::PathIsDirectoryW(folder) ? NO_ERROR : ERROR_PATH_NOT_FOUND;
+}
+
+// A sub-folder the scan could not read keeps its previous node, with
+// everything below it, in the new tree of its registered folder.
+void KeepUnreadableNodes(const ContentNodePtr& scanned, const ContentNodePtr& previous,
+                         const UnreadableFolders& unreadable)
+{
+    const CString top = zel::MakeFolderKey(scanned->GetPath());
+    for (const CUnreadableFolder& folder : unreadable) {
+        if (!zel::StartsWith(zel::MakeFolderKey(folder.path), top)) continue;
+        const ContentNodePtr old = FindContentNode(folder.path, previous);
+        const ContentNodePtr parent = FindContentNode(zel::ExtractFilePath(folder.path), scanned);
+        if (old && parent) parent->AddChild(old->Clone());
+    }
 }
 
 // A list of items of the library after an update: a sound still there is
@@ -59,18 +73,21 @@ void CApplication::OnUpdateDatabase()
 
 int CApplication::UpdateContents(const std::vector<std::shared_ptr<CContentTopNode>>& nodes,
                                  std::vector<std::shared_ptr<CContentTopNode>>& newNodes, SoundRecordMap& records,
-                                 ListItemMap& items, IThreadProgress* progress)
+                                 ListItemMap& items, UnreadableFolders& unreadable, IThreadProgress* progress)
 {
     try {
         const ExtensionSet extensions = GetExtensions();
         const std::shared_ptr<CDataBase> database = GetDataBase();
         for (const auto& node : nodes) {
             // An empty entry: the folder could not be read and stays as it is.
-            if (!IsListableFolder(node->GetPath())) {
+            const DWORD error = ListingError(node->GetPath());
+            if (error != NO_ERROR) {
+                unreadable.push_back({node->GetPath(), error});
                 newNodes.push_back(nullptr);
                 continue;
             }
-            auto scanned = ScanSoundFolder(node->GetPath(), extensions, *this, database, &records, &items, progress);
+            auto scanned = ScanSoundFolder(node->GetPath(), extensions, *this, database, &records, &items,
+                                           &unreadable, progress);
             if (!scanned) throw zel::CAbort();
             newNodes.push_back(scanned);
         }
@@ -91,7 +108,7 @@ void CApplication::UpdateDatabase(const std::vector<std::shared_ptr<CContentTopN
     const auto root = GetContentRoot();
     std::unique_ptr<CContentSnapshot> snapshot;
     std::vector<std::shared_ptr<CContentTopNode>> newNodes;
-    std::vector<CString> unreadable;
+    UnreadableFolders unreadable;
     std::set<int64_t> removed;
     bool completed = false;
     RunContentCommand([&] {
@@ -103,7 +120,9 @@ void CApplication::UpdateDatabase(const std::vector<std::shared_ptr<CContentTopN
         ListItemMap scannedItems;
         SoundRecordMap scannedRecords;
         CStatusProgressDialog<int> dialog(texts[6][0]);
-        dialog.m_job = [&] { return UpdateContents(nodes, newNodes, scannedRecords, scannedItems, &dialog); };
+        dialog.m_job = [&] {
+            return UpdateContents(nodes, newNodes, scannedRecords, scannedItems, unreadable, &dialog);
+        };
         dialog.DoModal(GetMainWindow());
         if (dialog.IsFailed()) {
             if (dialog.IsCancelRequested()) throw zel::CAbort();
@@ -115,13 +134,14 @@ void CApplication::UpdateDatabase(const std::vector<std::shared_ptr<CContentTopN
 
         std::vector<CString> prefixes;
         for (size_t i = 0; i < nodes.size() && i < newNodes.size(); ++i) {
-            if (!newNodes[i]) {
-                unreadable.push_back(nodes[i]->GetPath());
-                continue;
-            }
+            if (!newNodes[i]) continue;
             LeaveOutTrash(newNodes[i], scannedItems, GetTrashCan()->GetFolder());
+            KeepUnreadableNodes(newNodes[i], nodes[i], unreadable);
             prefixes.push_back(zel::AddPathDelimiter(zel::LowerCase(nodes[i]->GetPath())));
         }
+        // Nothing is deleted for a folder that could not be read.
+        std::vector<CString> unread;
+        for (const CUnreadableFolder& folder : unreadable) unread.push_back(zel::MakeFolderKey(folder.path));
 
         SoundRecordMap stored;
         MergeScannedCatalogue(scannedRecords, stored, *database);
@@ -154,12 +174,14 @@ void CApplication::UpdateDatabase(const std::vector<std::shared_ptr<CContentTopN
             kept.push_back(item);
         }
         auto updated = [&](const CString& key) {
+            for (const CString& folder : unread)
+                if (zel::StartsWith(key, folder)) return false;
             for (const CString& prefix : prefixes)
                 if (zel::StartsWith(key, prefix)) return true;
             return false;
         };
         for (const auto& entry : library)
-            if (!updated(entry.first)) kept.push_back(entry.second);
+            if (!updated(entry.first) && !scannedItems.count(entry.first)) kept.push_back(entry.second);
         FolderItemMap newMap = MakeFolderItemMap(kept);
 
         std::set<int64_t> before, after;
@@ -197,11 +219,11 @@ void CApplication::UpdateDatabase(const std::vector<std::shared_ptr<CContentTopN
         Repoint(m_searchResults, byId, removed);
         for (size_t i = 0; i < newNodes.size(); ++i)
             if (newNodes[i]) GetWaveformList()->RemoveFolder(nodes[i]->GetPath());
-        if (!unreadable.empty()) {
-            CString text = L"These folders could not be read and were left as they were:\n";
-            for (const CString& path : unreadable) text += L"\n" + path;
-            GetPrompt().ShowBox(GetMainWindow(), text, CString(), MB_ICONWARNING | MB_OK);
-        }
+        if (!unreadable.empty())
+            GetPrompt().ShowBox(GetMainWindow(),
+                                L"These folders could not be read and were left as they were:\n\n" +
+                                    DescribeUnreadableFolders(unreadable),
+                                CString(), MB_ICONWARNING | MB_OK);
     } else if (snapshot) {
         snapshot->Restore(m_folderItems);
     }

@@ -3,9 +3,34 @@
 #include "Path.h"
 
 #include <cwchar>
+#include <utility>
+
+namespace {
+
+std::function<DWORD(const CString& folder)>& Refusal()
+{
+    static std::function<DWORD(const CString& folder)> refuse;
+    return refuse;
+}
+
+} // namespace
+
+CFolderListingRefusal::CFolderListingRefusal(std::function<DWORD(const CString& folder)> refuse)
+{
+    Refusal() = std::move(refuse);
+}
+
+CFolderListingRefusal::~CFolderListingRefusal()
+{
+    Refusal() = nullptr;
+}
 
 CFolderListing::CFolderListing(const CString& folder)
 {
+    if (Refusal()) {
+        error_ = Refusal()(folder);
+        if (error_ != NO_ERROR) return;
+    }
     find_ = FindFirstFileW(zel::Combine(folder, L"*.*"), &entry_);
     if (find_ == INVALID_HANDLE_VALUE) {
         DWORD code = GetLastError();

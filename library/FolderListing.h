@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 class CFolderListing {
 public:
     explicit CFolderListing(const CString& folder);
@@ -31,4 +33,16 @@ private:
     bool started_ = false;
     DWORD error_ = NO_ERROR;
     WIN32_FIND_DATAW entry_ = {};
+};
+
+// Tests stand in for folders the system refuses to list (run as root, it
+// refuses none): while one lives, a folder for which refuse returns an error
+// code other than NO_ERROR fails to list with that code. Make and end one
+// only while no listing runs.
+class CFolderListingRefusal {
+public:
+    explicit CFolderListingRefusal(std::function<DWORD(const CString& folder)> refuse);
+    ~CFolderListingRefusal();
+    CFolderListingRefusal(const CFolderListingRefusal&) = delete;
+    CFolderListingRefusal& operator=(const CFolderListingRefusal&) = delete;
 };

@@ -9,6 +9,18 @@
 #include <exception>
 #include <vector>
 
+CString DescribeUnreadableFolders(const UnreadableFolders& folders)
+{
+    CString text;
+    std::set<CString> named;
+    for (const CUnreadableFolder& folder : folders) {
+        if (!named.insert(zel::MakeFolderKey(folder.path)).second) continue;
+        if (!text.IsEmpty()) text += L"\n\n";
+        text += zel::RemovePathDelimiter(folder.path) + L"\n" + zel::SysErrorMessage(folder.error);
+    }
+    return text;
+}
+
 CString ContentFolderName(const zel::CPath& folder)
 {
     CString trimmed = zel::RemovePathDelimiter(folder);
@@ -18,7 +30,8 @@ CString ContentFolderName(const zel::CPath& folder)
 
 ContentNodePtr ScanContentFolder(const zel::CPath& folder, bool subFolder, const ExtensionSet& extensions,
                                  const IExtensionFilter& filter, const std::shared_ptr<CDataBase>& database,
-                                 SoundRecordMap* catalogue, ListItemMap* items, IThreadProgress* progress)
+                                 SoundRecordMap* catalogue, ListItemMap* items, UnreadableFolders* unreadable,
+                                 IThreadProgress* progress)
 {
     ContentNodePtr node = subFolder ? std::make_shared<CContentNode>() : std::make_shared<CContentTopNode>();
     node->SetPath(folder);
@@ -26,6 +39,7 @@ ContentNodePtr ScanContentFolder(const zel::CPath& folder, bool subFolder, const
     node->SetTime(zel::NowText());
 
     std::vector<CString> subFolders;
+    std::vector<CString> added;
     CFolderListing listing(folder);
     while (listing.Next()) {
         CString entry = listing.Name();
@@ -39,19 +53,28 @@ ContentNodePtr ScanContentFolder(const zel::CPath& folder, bool subFolder, const
             progress->SetStatusText(full);
             if (!items->count(zel::LowerCase(full))) {
                 ListItemPtr item = CreateListItemFromFile(full, filter);
-                if (item) items->emplace(item->GetPathKey(), item);
+                if (item && items->emplace(item->GetPathKey(), item).second) added.push_back(item->GetPathKey());
             }
         }
         if (progress->IsCancelRequested()) throw zel::CAbort();
     }
-    // A folder that cannot be listed is no empty folder: an update would
-    // otherwise drop the sounds of an unplugged drive.
-    if (listing.Error() != NO_ERROR)
-        throw zel::CException(L"Failed to read folder: " + folder + L"\n" + zel::SysErrorMessage(listing.Error()));
+    if (listing.Error() != NO_ERROR) {
+        // A top folder that cannot be listed is no empty folder: an update
+        // would otherwise drop the sounds of an unplugged drive.
+        if (!subFolder)
+            throw zel::CException(L"Failed to read folder: " + folder + L"\n" +
+                                  zel::SysErrorMessage(listing.Error()));
+        // A sub-folder is left out whole, also when only part of it was listed.
+        for (const CString& key : added) items->erase(key);
+        unreadable->push_back({folder, listing.Error()});
+        return nullptr;
+    }
 
-    for (const CString& entry : subFolders)
-        node->AddChild(ScanContentFolder(zel::Combine(folder, entry), true, extensions, filter, database, catalogue,
-                                         items, progress));
+    for (const CString& entry : subFolders) {
+        if (ContentNodePtr child = ScanContentFolder(zel::Combine(folder, entry), true, extensions, filter, database,
+                                                     catalogue, items, unreadable, progress))
+            node->AddChild(child);
+    }
     return node;
 }
 
@@ -59,13 +82,13 @@ std::shared_ptr<CContentTopNode> ScanSoundFolder(const zel::CPath& folder, const
                                                  const IExtensionFilter& filter,
                                                  const std::shared_ptr<CDataBase>& database,
                                                  SoundRecordMap* catalogue, ListItemMap* items,
-                                                 IThreadProgress* progress)
+                                                 UnreadableFolders* unreadable, IThreadProgress* progress)
 {
     try {
         ExtensionSet lowered;
         for (const zel::CPath& extension : extensions) lowered.insert(zel::LowerCase(extension));
         return std::static_pointer_cast<CContentTopNode>(
-            ScanContentFolder(folder, false, lowered, filter, database, catalogue, items, progress));
+            ScanContentFolder(folder, false, lowered, filter, database, catalogue, items, unreadable, progress));
     } catch (const zel::CAbort&) {
     } catch (const zel::CException& e) {
         progress->AddMessage(e.Message());

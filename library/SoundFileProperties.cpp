@@ -91,32 +91,6 @@ ListItemPtr ReadMp3File(const CString& path)
     return item;
 }
 
-using StreamHeaderReader = bool (*)(const wchar_t* path, CStreamHeader& header);
-
-// FLAC and Ogg Vorbis from their own headers: under Wine the DirectShow graph
-// reports 24-bit FLAC as 16-bit and costs about 100 ms a file. Empty with
-// recognised false when the file is not of the reader's format.
-ListItemPtr ReadStreamHeaderFile(const CString& path, StreamHeaderReader read, bool& recognised)
-{
-    recognised = true;
-    try {
-        CStreamHeader header;
-        if (!read(path, header)) {
-            recognised = false;
-            return nullptr;
-        }
-        CHandleOwner file(OpenForReading(path));
-        if (!file.IsValid()) return nullptr;
-        double duration = header.totalFrames ? double(header.totalFrames) / header.sampleRate : 0;
-        ListItemPtr item = NewFileItem(path, FileSize(file.Get()), LastWriteTime(file.Get()), duration);
-        SetFormat(*item, static_cast<int>(header.channels), static_cast<int>(header.sampleRate),
-                  static_cast<int>(header.bitsPerSample));
-        return item;
-    } catch (...) {
-        return nullptr;
-    }
-}
-
 // Connects the free output pin of one filter to the free input pin of the
 // next; false when a pin is missing or the graph cannot connect them.
 bool ConnectFilters(IGraphBuilder* graph, IBaseFilter* from, IBaseFilter* to)
@@ -126,47 +100,101 @@ bool ConnectFilters(IGraphBuilder* graph, IBaseFilter* from, IBaseFilter* to)
     return out && in && SUCCEEDED(graph->Connect(out, in));
 }
 
-// The graph is built only to learn the decoded format and the duration; it
-// never runs.
+// The decoded format (all 0 when the graph does not tell it) and the
+// duration in seconds (0 likewise) of a file, from a graph built only to
+// learn them; it never runs. False when the graph cannot be built.
+bool ReadDshowFormat(const CString& path, WAVEFORMATEX& format, double& duration)
+{
+    CComPtr<IGraphBuilder> graph;
+    if (FAILED(graph.CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER))) return false;
+    CComPtr<IBaseFilter> source;
+    if (FAILED(graph->AddSourceFilter(path, nullptr, &source))) return false;
+    CComPtr<IBaseFilter> grabberFilter;
+    if (FAILED(grabberFilter.CoCreateInstance(CLSID_SampleGrabber, nullptr, CLSCTX_INPROC_SERVER))) return false;
+    graph->AddFilter(grabberFilter, nullptr);
+    CComQIPtr<ISampleGrabber> grabber(grabberFilter.p);
+    if (!grabber) return false;
+    AM_MEDIA_TYPE wanted = {};
+    wanted.majortype = MEDIATYPE_Audio;
+    wanted.subtype = MEDIASUBTYPE_PCM;
+    wanted.formattype = FORMAT_WaveFormatEx;
+    grabber->SetMediaType(&wanted);
+    if (!ConnectFilters(graph, source, grabberFilter)) return false;
+    CComPtr<IBaseFilter> renderer;
+    if (FAILED(renderer.CoCreateInstance(CLSID_NullRenderer, nullptr, CLSCTX_INPROC_SERVER))) return false;
+    graph->AddFilter(renderer, nullptr);
+    if (!ConnectFilters(graph, grabberFilter, renderer)) return false;
+
+    format = {};
+    AM_MEDIA_TYPE connected = {};
+    if (SUCCEEDED(grabber->GetConnectedMediaType(&connected))) {
+        if (connected.pbFormat && connected.cbFormat >= 18) std::copy_n(connected.pbFormat, 18, reinterpret_cast<BYTE*>(&format));
+        CoTaskMemFree(connected.pbFormat);
+        if (connected.pUnk) connected.pUnk->Release();
+    }
+    duration = 0;
+    CComQIPtr<IMediaSeeking> seeking(graph.p);
+    LONGLONG units = 0;
+    if (seeking && SUCCEEDED(seeking->GetDuration(&units))) duration = units / UNITS_PER_SECOND;
+    return true;
+}
+
 ListItemPtr ReadDshowFile(const CString& path)
 {
     try {
-        CComPtr<IGraphBuilder> graph;
-        if (FAILED(graph.CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER))) return nullptr;
-        CComPtr<IBaseFilter> source;
-        if (FAILED(graph->AddSourceFilter(path, nullptr, &source))) return nullptr;
-        CComPtr<IBaseFilter> grabberFilter;
-        if (FAILED(grabberFilter.CoCreateInstance(CLSID_SampleGrabber, nullptr, CLSCTX_INPROC_SERVER))) return nullptr;
-        graph->AddFilter(grabberFilter, nullptr);
-        CComQIPtr<ISampleGrabber> grabber(grabberFilter.p);
-        if (!grabber) return nullptr;
-        AM_MEDIA_TYPE wanted = {};
-        wanted.majortype = MEDIATYPE_Audio;
-        wanted.subtype = MEDIASUBTYPE_PCM;
-        wanted.formattype = FORMAT_WaveFormatEx;
-        grabber->SetMediaType(&wanted);
-        if (!ConnectFilters(graph, source, grabberFilter)) return nullptr;
-        CComPtr<IBaseFilter> renderer;
-        if (FAILED(renderer.CoCreateInstance(CLSID_NullRenderer, nullptr, CLSCTX_INPROC_SERVER))) return nullptr;
-        graph->AddFilter(renderer, nullptr);
-        if (!ConnectFilters(graph, grabberFilter, renderer)) return nullptr;
-
         WAVEFORMATEX format = {};
-        AM_MEDIA_TYPE connected = {};
-        if (SUCCEEDED(grabber->GetConnectedMediaType(&connected))) {
-            if (connected.pbFormat && connected.cbFormat >= 18) std::copy_n(connected.pbFormat, 18, reinterpret_cast<BYTE*>(&format));
-            CoTaskMemFree(connected.pbFormat);
-            if (connected.pUnk) connected.pUnk->Release();
-        }
         double duration = 0;
-        CComQIPtr<IMediaSeeking> seeking(graph.p);
-        LONGLONG units = 0;
-        if (seeking && SUCCEEDED(seeking->GetDuration(&units))) duration = units / UNITS_PER_SECOND;
-
+        if (!ReadDshowFormat(path, format, duration)) return nullptr;
         CHandleOwner file(OpenForReading(path));
         if (!file.IsValid()) return nullptr;
         ListItemPtr item = NewFileItem(path, FileSize(file.Get()), LastWriteTime(file.Get()), duration);
         SetFormat(*item, format.nChannels, static_cast<int>(format.nSamplesPerSec), format.wBitsPerSample);
+        return item;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+// A stream format read from its own header, and what the header leaves to
+// a DirectShow graph.
+struct CStreamFormat {
+    bool (*read)(const wchar_t* path, CStreamHeader& header);
+    // The sample size shown when the header stores none: what its decoders give.
+    unsigned decodedBits;
+    // A header without a total leaves the duration to the graph.
+    bool lengthFromGraph;
+};
+
+const CStreamFormat FLAC_FORMAT = {ReadFlacStreamInfo, 0, true};
+// Vorbis stores no sample size; its decoders give 16-bit samples, as a
+// DirectShow graph reports them.
+const CStreamFormat VORBIS_FORMAT = {ReadVorbisIdentification, 16, false};
+
+// FLAC and Ogg Vorbis from their own headers: under Wine the DirectShow graph
+// reports 24-bit FLAC as 16-bit and costs about 100 ms a file. Empty with
+// recognised false when the file is not of the format.
+ListItemPtr ReadStreamHeaderFile(const CString& path, const CStreamFormat& format, bool& recognised)
+{
+    recognised = true;
+    try {
+        CStreamHeader header;
+        if (!format.read(path, header)) {
+            recognised = false;
+            return nullptr;
+        }
+        CHandleOwner file(OpenForReading(path));
+        if (!file.IsValid()) return nullptr;
+        double duration = 0;
+        if (header.totalFrames) {
+            duration = double(header.totalFrames) / header.sampleRate;
+        } else if (format.lengthFromGraph) {
+            WAVEFORMATEX decoded = {};
+            ReadDshowFormat(path, decoded, duration);
+        }
+        ListItemPtr item = NewFileItem(path, FileSize(file.Get()), LastWriteTime(file.Get()), duration);
+        const unsigned bits = header.bitsPerSample ? header.bitsPerSample : format.decodedBits;
+        SetFormat(*item, static_cast<int>(header.channels), static_cast<int>(header.sampleRate),
+                  static_cast<int>(bits));
         return item;
     } catch (...) {
         return nullptr;
@@ -186,9 +214,9 @@ ListItemPtr CreateListItemFromFile(const zel::CPath& path, const IExtensionFilte
     else if (ext == L".mp3")
         item = ReadMp3File(path);
     else if (ext == L".flac")
-        item = ReadStreamHeaderFile(path, ReadFlacStreamInfo, recognised);
+        item = ReadStreamHeaderFile(path, FLAC_FORMAT, recognised);
     else if (ext == L".ogg")
-        item = ReadStreamHeaderFile(path, ReadVorbisIdentification, recognised);
+        item = ReadStreamHeaderFile(path, VORBIS_FORMAT, recognised);
     else
         recognised = false;
     // Other formats, and another codec in an Ogg file, are DirectShow's.

@@ -70,13 +70,14 @@ void CPopupListBox::SetCurSel(int index)
     Invalidate();
 }
 
-int CPopupListBox::HitTest(int y) const
+int CPopupListBox::HitTest(POINT point) const
 {
     RECT client = {};
     if (IsWindow()) GetClientRect(&client);
-    // A release outside the list (it holds the capture) must select nothing.
-    if (y < 0 || y >= client.bottom) return -1;
-    const int row = m_vAxis.position / m_itemHeight + y / m_itemHeight;
+    // A release outside the list (it holds the capture), also beside it,
+    // must select nothing.
+    if (!::PtInRect(&client, point)) return -1;
+    const int row = m_vAxis.position / m_itemHeight + point.y / m_itemHeight;
     return row < 0 || row >= static_cast<int>(m_items.size()) ? -1 : row;
 }
 
@@ -132,7 +133,7 @@ LRESULT CPopupListBox::OnSize(UINT, WPARAM, LPARAM, BOOL& handled)
 
 void CPopupListBox::SetCurrentFromPoint(LPARAM lParam)
 {
-    m_current = HitTest(PointOf(lParam).y);
+    m_current = HitTest(PointOf(lParam));
     Invalidate();
 }
 

@@ -33,8 +33,8 @@ public:
     // Highlights the item (clamped to the items; -1 = none) and scrolls it into view.
     void SetCurSel(int index);
     int GetCurSel() const { return m_current; }
-    // The item at the client y, or -1 outside the items or the client area.
-    int HitTest(int y) const;
+    // The item at the client point, or -1 outside the items or the client area.
+    int HitTest(POINT point) const;
     CString GetItemText(int index) const { return m_items[static_cast<size_t>(index)]; }
     int GetItemHeight() const { return m_itemHeight; }
     void Invalidate();

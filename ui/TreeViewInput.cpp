@@ -87,7 +87,7 @@ void CTreeView::FitEditToText()
     RECT client = {};
     GetClientRect(&client);
     int right = textSize.cx < 20 ? box.left + MIN_EDIT_BOX_WIDTH : box.left + textSize.cx + EDIT_BOX_PADDING;
-    right = std::min(right, static_cast<int>(box.left) + static_cast<int>(client.right));
+    right = std::min(right, static_cast<int>(client.right));
     m_edit.SetWindowPos(nullptr, box.left, box.top, right - box.left, textSize.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     Invalidate();
 }

@@ -2,11 +2,24 @@
 
 #include "BookmarkNode.h"
 #include "BookmarkTable.h"
+#include "FolderListing.h"
 #include "TrashCan.h"
 
 #include <shlwapi.h>
 
 namespace {
+
+// While it lives, listing the folder fails as the system refuses a folder
+// to a user without the right to read it.
+class RefusedListing : public CFolderListingRefusal {
+public:
+    explicit RefusedListing(const CString& refused)
+        : CFolderListingRefusal([key = zel::LowerCase(refused)](const CString& folder) {
+              return zel::LowerCase(folder) == key ? DWORD(ERROR_ACCESS_DENIED) : DWORD(NO_ERROR);
+          })
+    {
+    }
+};
 
 class AddSoundFolder : public ContentFixture {
 protected:
@@ -83,6 +96,20 @@ TEST_F(AddSoundFolder, LeavesOutTheProgramsTrash)
     app->AddSoundFolder(disk / L"Drums");
     EXPECT_EQ(std::vector<CString>({L"1 ~\\Drums\\kick.wav", L"2 ~\\Drums\\Snares\\snare.wav"}), Rows());
     EXPECT_FALSE(Node(L"Drums\\Trashes"));
+}
+
+// A drive root holds such folders: the rest is registered all the same.
+TEST_F(AddSoundFolder, ASubFolderThatCannotBeReadIsLeftOutAndNamedAfterwards)
+{
+    const RefusedListing refused(disk / L"Drums\\Snares");
+    ASSERT_TRUE(app->AddSoundFolder(disk / L"Drums"));
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+    EXPECT_EQ(std::vector<CString>({L"1 ~\\Drums\\kick.wav"}), Rows());
+    EXPECT_EQ(CString(L"1 Drums ~\\Drums\n~\\drums\\: 1=~\\Drums\\kick.wav\n"), Memory());
+    ASSERT_EQ(1u, prompt->GetRecord().size());
+    EXPECT_EQ(L"box: These folders could not be read and were left out:\n\n" + disk / L"Drums\\Snares" + L"\n" +
+                  zel::SysErrorMessage(ERROR_ACCESS_DENIED),
+              prompt->GetRecord()[0]);
 }
 
 class UpdateDatabase : public ContentFixture {
@@ -182,6 +209,43 @@ TEST_F(UpdateDatabase, AMissingFolderKeepsItsRowsAndIsNamedOnce)
     EXPECT_NE(std::string::npos, DumpTable(Db(), "T_BOOKMARK").find("(1,1,1)"));
     ASSERT_EQ(2u, prompt->GetRecord().size());
     EXPECT_NE(-1, prompt->GetRecord().back().Find(disk / L"Drums")) << prompt->GetRecord().back();
+}
+
+// Nothing is deleted for a folder that could not be read: its node, its
+// sub-folders and its sounds with their values stay as they were.
+TEST_F(UpdateDatabase, ASubFolderThatCannotBeReadKeepsItsNodeAndSounds)
+{
+    MakeFolder(L"Drums\\Snares");
+    MakeFolder(L"Drums\\Snares\\Rims");
+    WriteWav(L"Drums\\Snares\\snare1.wav");
+    WriteWav(L"Drums\\Snares\\Rims\\rim.wav");
+    app->UpdateDatabase({Top(0)});
+    const std::vector<CString> before = Rows();
+    ASSERT_EQ(6u, before.size());
+    const ListItemPtr rim = Item(L"Drums\\Snares\\Rims\\rim.wav");
+    ASSERT_TRUE(rim);
+    rim->SetMemo(L"mine");
+
+    const RefusedListing refused(disk / L"Drums\\Snares");
+    ::DeleteFileW(disk / L"Drums\\Snares\\Rims\\rim.wav");  // unseen: the folder cannot be read
+    ::DeleteFileW(disk / L"Drums\\hat.wav");
+    WriteWav(L"Drums\\tom.wav");
+    Answer({L"yes"});
+    app->OnUpdateDatabase();
+
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+    std::vector<CString> expected(before.begin() + 1, before.end());
+    expected.push_back(L"7 ~\\Drums\\tom.wav");
+    EXPECT_EQ(expected, Rows());
+    ASSERT_TRUE(Node(L"Drums\\Snares\\Rims"));
+    EXPECT_EQ(Node(L"Drums\\Snares"), Node(L"Drums\\Snares\\Rims")->GetParent());
+    EXPECT_EQ(rim, Item(L"Drums\\Snares\\Rims\\rim.wav"));
+    EXPECT_EQ(CString(L"mine"), rim->GetMemo());
+    EXPECT_TRUE(Item(L"Drums\\Snares\\snare1.wav"));
+    ASSERT_EQ(2u, prompt->GetRecord().size());
+    EXPECT_EQ(L"box: These folders could not be read and were left as they were:\n\n" + disk / L"Drums\\Snares" +
+                  L"\n" + zel::SysErrorMessage(ERROR_ACCESS_DENIED),
+              prompt->GetRecord().back());
 }
 
 TEST_F(UpdateDatabase, AFailureWhileWritingRowsLeavesEverythingAsBefore)

@@ -9,13 +9,17 @@ class ErrorBoxRecorder {
 public:
     ErrorBoxRecorder()
     {
-        previous_ = SetErrorBoxHandler([this](HWND, const CString& text) { texts.push_back(text); });
+        previous_ = SetErrorBoxHandler([this](HWND owner, const CString& text) {
+            texts.push_back(text);
+            owners.push_back(owner);
+        });
     }
     ~ErrorBoxRecorder() { SetErrorBoxHandler(previous_); }
     ErrorBoxRecorder(const ErrorBoxRecorder&) = delete;
     ErrorBoxRecorder& operator=(const ErrorBoxRecorder&) = delete;
 
     std::vector<CString> texts;
+    std::vector<HWND> owners;
 
 private:
     ErrorBoxHandler previous_;

@@ -95,4 +95,32 @@ TEST_F(FileOperations, ShellMovesOneFolder)
     EXPECT_FALSE(IsFolder(root / L"src\\Drums"));
 }
 
+// What the shell left behind decides whether a file counts as moved: the
+// destination may be an older file of the same name that the trash held.
+TEST_F(FileOperations, AFileMovedByTheShellHasArrivedAndLeftItsPlace)
+{
+    enum Destination { NOTHING, A_FILE, A_FOLDER };
+    const struct {
+        const char* name;
+        bool sourceLeft;
+        Destination destination;
+        bool moved;
+    } cases[] = {
+        {"moved", false, A_FILE, true},
+        {"failed or cancelled over a name the trash holds", true, A_FILE, false},
+        {"failed", true, NOTHING, false},
+        {"gone from both places", false, NOTHING, false},
+        {"a folder of that name", false, A_FOLDER, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const CString name = L"case" + CString(std::to_wstring(++n).c_str()) + L".wav";
+        const CString source = L"src\\" + name, destination = L"dst\\" + name;
+        if (c.sourceLeft) root.WriteFile(source, "x");
+        if (c.destination == A_FILE) root.WriteFile(destination, "x");
+        if (c.destination == A_FOLDER) ASSERT_TRUE(::CreateDirectoryW(root / destination, nullptr));
+        EXPECT_EQ(c.moved, MovedByShell(root / source, root / destination)) << c.name;
+    }
+}
+
 } // namespace

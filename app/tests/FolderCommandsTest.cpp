@@ -5,7 +5,23 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
+
 namespace {
+
+// The names in a folder as it lists them.
+std::vector<CString> Entries(const CString& folder)
+{
+    std::vector<CString> names;
+    WIN32_FIND_DATAW found;
+    HANDLE find = ::FindFirstFileW(folder + L"\\*", &found);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do names.push_back(found.cFileName);
+    while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // Drums (kick, Snares\snare) and Loops (loop), registered; Drums\Snares registered as well.
 class FolderCommands : public ContentFixture {
@@ -90,12 +106,34 @@ TEST_F(FolderCommands, UnusableNamesEndSilently)
 {
     const std::string before = Dump();
     const CString memory = Memory();
-    for (const wchar_t* name : {L"", L"   ", L"a\\b", L"a/b", L"x:", L"what?", L"..", L"dot.", L"Drums"})
+    for (const wchar_t* name : {L"", L"   ", L"a\\b", L"..", L"dot.", L"Drums"})
         app->RenameContentFolder(Node(L"Drums"), name);
-    app->RenameFile(Item(L"Loops\\loop.wav"), L"<loop>.wav");
+    app->RenameFile(Item(L"Loops\\loop.wav"), L"loop.wav ");
     EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
     EXPECT_EQ(before, Dump());
     EXPECT_EQ(memory, Memory());
+}
+
+// A character the file system refuses: the box says why, and nothing is renamed.
+TEST_F(FolderCommands, RefusedCharactersShowWhyOverTheMainWindow)
+{
+    const std::string before = Dump();
+    const CString memory = Memory();
+    const std::vector<CString> entries = Entries(disk.Path()), drums = Entries(disk / L"Drums");
+    const std::vector<const wchar_t*> names = {L"a/b", L"x:", L"what?", L"st*r", L"\"quoted\"", L"a|b", L"tab\there"};
+    for (const wchar_t* name : names) app->RenameContentFolder(Node(L"Drums"), name);
+    app->RenameFile(Item(L"Loops\\loop.wav"), L"<loop>.wav");
+    const CString expected = L"Cannot rename file or folder.\n\n" + zel::SysErrorMessage(ERROR_INVALID_NAME);
+    ASSERT_EQ(names.size() + 1, boxes.texts.size());
+    for (size_t i = 0; i < boxes.texts.size(); ++i) {
+        EXPECT_EQ(expected, boxes.texts[i]);
+        EXPECT_EQ(app->GetMainWindow(), boxes.owners[i]);
+    }
+    EXPECT_NE(nullptr, app->GetMainWindow());
+    EXPECT_EQ(before, Dump());
+    EXPECT_EQ(memory, Memory());
+    EXPECT_EQ(entries, Entries(disk.Path()));
+    EXPECT_EQ(drums, Entries(disk / L"Drums"));
 }
 
 TEST_F(FolderCommands, RenameRefusesNamesTakenOnDiskOrInTheLibrary)

@@ -20,6 +20,11 @@ TEST(NameRules, RefusesWhatWindowsWouldRefuseOrChange)
     for (const wchar_t* name : {L"", L".", L"..", L"a\\b", L"a/b", L"c:", L"a*", L"a?", L"\"a\"", L"<a", L"a>", L"a|b",
                                 L"tab\there", L"line\nbreak", L"ends.", L"ends "})
         EXPECT_FALSE(IsAcceptableName(name)) << CString(name);
+    // Of those, the file system itself refuses these characters.
+    for (const wchar_t* name : {L"a/b", L"c:", L"a*", L"a?", L"\"a\"", L"<a", L"a>", L"a|b", L"tab\there"})
+        EXPECT_TRUE(HoldsRefusedCharacter(name)) << CString(name);
+    for (const wchar_t* name : {L"kick.wav", L"a\\b", L"ends.", L"..", L"\u30C9\u30E9\u30E0"})
+        EXPECT_FALSE(HoldsRefusedCharacter(name)) << CString(name);
 }
 
 class NumberedFolder : public ::testing::Test {

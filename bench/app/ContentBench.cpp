@@ -80,9 +80,11 @@ public:
     double ScanOnly(const CString& sounds, size_t& files)
     {
         ListItemMap items;
+        UnreadableFolders unreadable;
         CStatusProgress progress;
         const double start = Seconds();
-        ScanSoundFolder(sounds, m_app.GetExtensions(), m_app, m_app.GetDataBase(), nullptr, &items, &progress);
+        ScanSoundFolder(sounds, m_app.GetExtensions(), m_app, m_app.GetDataBase(), nullptr, &items, &unreadable,
+                        &progress);
         files = items.size();
         return Seconds() - start;
     }

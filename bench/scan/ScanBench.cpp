@@ -60,7 +60,9 @@ ScanRound Scan(const CString& folder, const ExtensionSet& extensions, ListItemMa
     CAnyExtension filter;
     CTimedProgress progress;
     double start = Seconds();
-    bool scanned = ScanSoundFolder(folder, extensions, filter, nullptr, nullptr, &items, &progress) != nullptr;
+    UnreadableFolders unreadable;
+    bool scanned =
+        ScanSoundFolder(folder, extensions, filter, nullptr, nullptr, &items, &unreadable, &progress) != nullptr;
     ScanRound round{Seconds() - start, progress.statusSeconds, items.size()};
     if (!scanned) std::fwprintf(stderr, L"scan failed: %ls\n", progress.GetMessages().GetText().GetString());
     return round;

@@ -1,6 +1,7 @@
 #include "ComApartment.h"
 #include "CStringPrint.h"
 #include "DateTime.h"
+#include "FolderListing.h"
 #include "FolderScan.h"
 #include "ScanFakes.h"
 #include "ScanFixtures.h"
@@ -54,7 +55,7 @@ protected:
 
     std::shared_ptr<CContentTopNode> Scan(const CString& folder, const ExtensionSet& extensions = {L".WAV", L".Mp3"})
     {
-        return ScanSoundFolder(folder, extensions, filter, nullptr, nullptr, &items, &progress);
+        return ScanSoundFolder(folder, extensions, filter, nullptr, nullptr, &items, &unreadable, &progress);
     }
 
     std::vector<CString> Keys() const
@@ -72,7 +73,14 @@ protected:
     FakeExtensionFilter filter{{L".wav", L".mp3"}};
     FakeProgress progress;
     ListItemMap items;
+    UnreadableFolders unreadable;
 };
+
+// Listing the folder fails as the system refuses a folder nobody may read.
+DWORD RefuseListing(const CString& refused, const CString& folder)
+{
+    return zel::LowerCase(folder) == zel::LowerCase(refused) ? DWORD(ERROR_ACCESS_DENIED) : DWORD(NO_ERROR);
+}
 
 } // namespace
 
@@ -141,18 +149,21 @@ TEST_F(FolderScanTest, CancelEndsTheScanAfterTheCurrentEntry)
     EXPECT_EQ(3, progress.cancelChecks);
 }
 
-TEST_F(FolderScanTest, FolderThatCannotBeListedFailsTheScan)
+TEST_F(FolderScanTest, TopFolderThatCannotBeListedFailsTheScan)
 {
+    const CFolderListingRefusal refused(
+        [this](const CString& folder) { return RefuseListing(root + L"\\Empty", folder); });
     struct Case {
         CString folder;
         DWORD error;
     } cases[] = {
         {root + L"\\Missing", ERROR_PATH_NOT_FOUND},
         {root + L"\\Kick.WAV\\Inside", 0},
+        {root + L"\\Empty", ERROR_ACCESS_DENIED},
     };
     for (const Case& c : cases) {
         FakeProgress failing;
-        EXPECT_FALSE(ScanSoundFolder(c.folder, {L".wav"}, filter, nullptr, nullptr, &items, &failing));
+        EXPECT_FALSE(ScanSoundFolder(c.folder, {L".wav"}, filter, nullptr, nullptr, &items, &unreadable, &failing));
         EXPECT_TRUE(failing.failed);
         CString message = failing.messages.GetText();
         EXPECT_EQ(0, message.Find(L"Failed to read folder: " + c.folder + L"\n")) << message.GetString();
@@ -161,6 +172,52 @@ TEST_F(FolderScanTest, FolderThatCannotBeListedFailsTheScan)
         }
     }
     EXPECT_TRUE(items.empty());
+    EXPECT_TRUE(unreadable.empty());
+}
+
+// A drive root always holds folders nobody may list: the scan goes on
+// without them and names them.
+TEST_F(FolderScanTest, SubFolderThatCannotBeListedIsLeftOutAndNamed)
+{
+    const struct {
+        const wchar_t* refused;
+        CString tree;
+        std::vector<CString> keys;
+    } cases[] = {
+        {L"Sub", L"Sounds|" + root + L"\n  Empty|" + root + L"\\Empty\n",
+         {Key(L"Sounds\\hidden.wav"), Key(L"Sounds\\kick.wav")}},
+        {L"Sub\\Deep", L"Sounds|" + root + L"\n  Empty|" + root + L"\\Empty\n  Sub|" + root + L"\\Sub\n",
+         {Key(L"Sounds\\hidden.wav"), Key(L"Sounds\\kick.wav")}},
+        {L"Empty",
+         L"Sounds|" + root + L"\n  Sub|" + root + L"\\Sub\n    Deep|" + root + L"\\Sub\\Deep\n",
+         {Key(L"Sounds\\hidden.wav"), Key(L"Sounds\\kick.wav"), Key(L"Sounds\\sub\\deep\\tagged.wav")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.refused).GetString());
+        items.clear();
+        unreadable.clear();
+        progress = FakeProgress();
+        const CString folder = root + L"\\" + c.refused;
+        const CFolderListingRefusal refused([&](const CString& listed) { return RefuseListing(folder, listed); });
+        std::shared_ptr<CContentTopNode> top = Scan(root);
+        ASSERT_TRUE(top) << progress.messages.GetText();
+        EXPECT_FALSE(progress.failed);
+        EXPECT_EQ(c.tree, DumpTree(top));
+        EXPECT_EQ(c.keys, Keys());
+        ASSERT_EQ(1u, unreadable.size());
+        EXPECT_EQ(folder, unreadable[0].path);
+        EXPECT_EQ(DWORD(ERROR_ACCESS_DENIED), unreadable[0].error);
+    }
+}
+
+TEST(UnreadableFoldersTest, EachFolderOnceWithTheSystemsReason)
+{
+    const UnreadableFolders folders = {{L"D:\\System Volume Information", ERROR_ACCESS_DENIED},
+                                       {L"D:\\Other\\", ERROR_PATH_NOT_FOUND},
+                                       {L"d:\\system volume information", ERROR_ACCESS_DENIED}};
+    EXPECT_EQ(L"D:\\System Volume Information\n" + zel::SysErrorMessage(ERROR_ACCESS_DENIED) + L"\n\nD:\\Other\n" +
+                  zel::SysErrorMessage(ERROR_PATH_NOT_FOUND),
+              DescribeUnreadableFolders(folders));
 }
 
 TEST_F(FolderScanTest, LinkedFolderGetsNoNodeAndIsNotFollowed)

@@ -140,6 +140,27 @@ TEST(SoundFilePropertiesTest, FlacAndVorbisAgreeWithSoxi)
     }
 }
 
+// What the DirectShow path gives where a header is silent: Vorbis has no
+// sample size of its own and decodes to 16 bits; a FLAC header without a
+// total leaves the length to the decoder, its format still read from it.
+TEST(SoundFilePropertiesTest, VorbisDecodedSampleSizeAndFlacLengthWithoutTotal)
+{
+    REQUIRE_SCAN_FIXTURES();
+    ComApartment com;
+    for (const wchar_t* name : {L"o.ogg", L"om.ogg"}) {
+        ListItemPtr item = Read(name);
+        ASSERT_TRUE(item) << name;
+        EXPECT_EQ(16, item->bits) << name;
+    }
+    ListItemPtr item = Read(L"nototal.flac");
+    ASSERT_TRUE(item);
+    const SoxInfo sox = SoxiOf(L"f24.flac");
+    EXPECT_NEAR(sox.seconds, item->duration, 0.05);
+    EXPECT_EQ(24, item->bits);
+    EXPECT_EQ(48000, item->sampleRate);
+    EXPECT_EQ(2, item->channels);
+}
+
 TEST(SoundFilePropertiesTest, UnreadableFilesGiveThePathOnly)
 {
     REQUIRE_SCAN_FIXTURES();

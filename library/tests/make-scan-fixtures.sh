@@ -50,11 +50,20 @@ sox -n -r 44100 -c 2 o.ogg synth 2 sine 300-900 sine 500 gain -3
 sox -n -r 32000 -c 1 om.ogg synth 1 sine 440 gain -3
 sox -n -r 44100 -b 16 -c 1 mono.tmp.wav synth 2 sine 440 gain -3
 sox -n -r 44100 -b 16 -c 2 stereo.tmp.wav synth 2 sine 300 sine 500 gain -3
+# The 24-bit FLAC again with the STREAMINFO total cleared (a stream written
+# without knowing its length).
+python3 - <<'PY'
+data = bytearray(open('f24.flac', 'rb').read())
+info = 8  # after "fLaC" and the block header
+data[info + 13] &= 0xF0
+data[info + 14:info + 18] = bytes(4)
+open('nototal.flac', 'wb').write(data)
+PY
 lame --quiet -b 64 -m m mono.tmp.wav mono.mp3
 lame --quiet -b 128 -m j stereo.tmp.wav joint.mp3
 rm ./*.tmp.wav
 for f in *.flac *.ogg *.mp3; do
-  [[ "$f" == noframe.mp3 || "$f" == zerorate.flac ]] && continue
+  [[ "$f" == noframe.mp3 || "$f" == zerorate.flac || "$f" == nototal.flac ]] && continue
   echo "$(soxi -r "$f") $(soxi -c "$f") $(soxi -b "$f") $(soxi -D "$f")" > "$f.soxi"
 done
 

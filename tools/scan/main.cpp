@@ -53,13 +53,16 @@ int wmain(int argc, wchar_t** argv)
     CAnyExtension filter;
     CStatusProgress progress;
     ListItemMap items;
+    UnreadableFolders unreadable;
     std::shared_ptr<CContentTopNode> top =
-        ScanSoundFolder(argv[1], extensions, filter, nullptr, nullptr, &items, &progress);
+        ScanSoundFolder(argv[1], extensions, filter, nullptr, nullptr, &items, &unreadable, &progress);
     int result = 0;
     if (top) {
         PrintTree(top, 0);
         std::wprintf(L"%zu items\n", items.size());
         for (const auto& entry : items) PrintItem(*entry.second);
+        if (!unreadable.empty())
+            std::fwprintf(stderr, L"Left out:\n%ls\n", DescribeUnreadableFolders(unreadable).GetString());
     } else {
         std::fwprintf(stderr, L"%ls\n", progress.GetMessages().GetText().GetString());
         result = 1;

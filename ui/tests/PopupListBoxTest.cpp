@@ -52,7 +52,7 @@ TEST_F(PopupListBoxTest, SetCurSelClampsAndScrollsIntoView)
     list.SetCurSel(24);
     EXPECT_EQ(24, list.GetCurSel());
     EXPECT_EQ(15 * row, list.m_vAxis.position);
-    EXPECT_EQ(24, list.HitTest(Client().bottom - 1));
+    EXPECT_EQ(24, list.HitTest({5, Client().bottom - 1}));
     list.SetCurSel(99);
     EXPECT_EQ(24, list.GetCurSel());
     list.SetCurSel(3);
@@ -75,7 +75,7 @@ TEST_F(PopupListBoxTest, HitTestAndReleaseOutsideSelectNothing)
     const struct {
         int y, index;
     } cases[] = {{-1, -1}, {0, 0}, {row - 1, 0}, {row, 1}, {3 * row - 1, 2}, {3 * row, -1}, {400, -1}};
-    for (const auto& c : cases) EXPECT_EQ(c.index, list.HitTest(c.y)) << c.y;
+    for (const auto& c : cases) EXPECT_EQ(c.index, list.HitTest({5, c.y})) << c.y;
 
     ::SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, row + 2));
     EXPECT_EQ(1, list.GetCurSel());
@@ -85,6 +85,25 @@ TEST_F(PopupListBoxTest, HitTestAndReleaseOutsideSelectNothing)
     EXPECT_EQ(1, selects);
     EXPECT_EQ(-1, list.GetCurSel());
     EXPECT_NE(static_cast<HWND>(list), ::GetCapture());
+}
+
+// The list holds the capture: a release left or right of it, at the height
+// of a row, picks nothing either.
+TEST_F(PopupListBoxTest, ReleaseBesideTheListSelectsNothing)
+{
+    Create();
+    Fill(3);
+    int selects = 0;
+    list.SetOnSelect([&] { ++selects; });
+    const int y = list.GetItemHeight() + 2;
+    for (const LONG x : {LONG(-5), Client().right, Client().right + 40}) {
+        ::SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, y));
+        EXPECT_EQ(1, list.GetCurSel());
+        ::SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+        ::SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        EXPECT_EQ(-1, list.GetCurSel()) << x;
+    }
+    EXPECT_EQ(3, selects);
 }
 
 TEST_F(PopupListBoxTest, ClickDoesNotActivate)

@@ -337,6 +337,26 @@ TEST_F(TreeRenameTest, TheBoxFollowsTheTextAndTheNameIsNotChangedByTheTree)
     EXPECT_EQ(*tree, ::GetFocus()) << "the tree takes the focus back";
 }
 
+// A long name typed into a folder far to the right stops at the tree's edge.
+TEST_F(TreeRenameTest, TheGrowingBoxEndsAtTheClientsRightEdge)
+{
+    Run({Press(2), Release(2)});
+    Begin();
+    RECT client = {};
+    tree->GetClientRect(&client);
+    RECT box = {};
+    ::GetWindowRect(edit, &box);
+    ::MapWindowPoints(nullptr, *tree, reinterpret_cast<POINT*>(&box), 2);
+    ASSERT_GT(box.left, 0);
+    CString name;
+    while (NameSize(name).cx < client.right) name += L"Long folder name ";
+    Type(name);
+    ::GetWindowRect(edit, &box);
+    ::MapWindowPoints(nullptr, *tree, reinterpret_cast<POINT*>(&box), 2);
+    EXPECT_EQ(client.right, box.right);
+    ::SendMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
 TEST_F(TreeRenameTest, TheEditKeepsItsOwnCursor)
 {
     Begin();

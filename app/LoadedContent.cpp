@@ -8,14 +8,24 @@
 CLoadedItems SortLoadedItems(const ListItemVector& items)
 {
     CLoadedItems loaded;
+    // Rows come mostly folder by folder, as folders were added: the folder of
+    // the previous item is looked up once for all its neighbours.
+    CString lastFolder;
+    ListItemVector* lastFolderItems = nullptr;
     for (const ListItemPtr& item : items) {
-        CString path = item->GetPath();
+        const CString path = item->GetPath();
         if (PathIsRelativeW(path)) {
             loaded.trashed.push_back(item);
             continue;
         }
-        loaded.folderItems[zel::MakeFolderKey(zel::ExtractFilePath(path))].push_back(item);
-        loaded.byId[item->databaseId] = item;
+        CString folder = zel::ExtractFilePath(path);
+        if (!lastFolderItems || folder != lastFolder) {
+            lastFolderItems = &loaded.folderItems[zel::MakeFolderKey(folder)];
+            lastFolder = std::move(folder);
+        }
+        lastFolderItems->push_back(item);
+        // Rows come in id order: each one goes in at the end.
+        loaded.byId.insert_or_assign(loaded.byId.end(), item->databaseId, item);
     }
     return loaded;
 }

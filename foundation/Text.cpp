@@ -8,7 +8,8 @@ namespace zel {
 CString LowerCase(const CString& text)
 {
     CString copy(text);
-    return copy.MakeLower();
+    copy.MakeLower();
+    return copy;
 }
 
 CString Left(const CString& text, int count)

@@ -27,18 +27,20 @@ void PairMusic(Record& r, Params& p, Pair&& pair)
     pair(r.musicKeywordJ, p.keyword), pair(r.musicGenre, p.genre), pair(r.musicInst, p.instrument);
 }
 
-// A new record of the group from the present fields; empty when none is present.
+// A new record of the group from the present fields; empty when none is
+// present. Filled on the stack first: most sounds have no catalogue data, and
+// every row read at start passes here three times.
 template <class Params, class PairGroup>
 std::shared_ptr<Params> MakeParams(const CDataBase::CCatalogueRecord& record, PairGroup pairGroup)
 {
-    auto params = std::make_shared<Params>();
+    Params fields;
     bool any = false;
-    pairGroup(record, *params, [&](const auto& field, auto& target) {
+    pairGroup(record, fields, [&](const auto& field, auto& target) {
         if (!field) return;
         target = *field;
         any = true;
     });
-    return any ? params : nullptr;
+    return any ? std::make_shared<Params>(std::move(fields)) : nullptr;
 }
 
 template <class Params, class PairGroup>

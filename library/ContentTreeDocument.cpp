@@ -104,6 +104,9 @@ bool LoadContentTree(CDataBase& database, zel::CError& errors, std::shared_ptr<C
         std::shared_ptr<CContentRootNode> loaded = ContentTreeFromXml(document, errors);
         Require(loaded != nullptr);
         Require(CDataBase::SelectContents(database, items, errors));
+        // The mapping that made reading every row fast would otherwise keep
+        // every page of the file in the working set beside the items.
+        sqlite3_exec(database.GetHandle(), "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
         Require(database.CommitTransaction(errors));
         guard.active = false;
         root = loaded;

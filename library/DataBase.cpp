@@ -21,6 +21,11 @@ bool CDataBase::Open(const CString& path, zel::CError& errors)
         if (result != SQLITE_OK) ThrowConnectionError(connection);
         handle_ = connection;
         connection = nullptr;
+        // Pages are read through a mapping of the file: under Wine every
+        // ReadFile of a page costs a round trip that makes reading a large
+        // library several times slower. Writes still go through the file, and
+        // SQLite falls back to reading when the mapping cannot be made.
+        sqlite3_exec(handle_, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
         SetFileAttributesW(path, FILE_ATTRIBUTE_HIDDEN);
     });
     if (connection) sqlite3_close(connection);

@@ -194,5 +194,7 @@ CString GetSampleTypeText(const CString& code)
 
 CString MakePathKey(const CString& path)
 {
-    return zel::RemovePathDelimiter(zel::LowerCase(path));
+    CString key = zel::LowerCase(path);
+    if (!key.IsEmpty() && key[key.GetLength() - 1] == L'\\') key.Delete(key.GetLength() - 1);
+    return key;
 }

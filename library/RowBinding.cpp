@@ -43,7 +43,12 @@ void CRowReader::operator()(boost::optional<CString>& value)
     auto text = static_cast<const wchar_t*>(sqlite3_column_text16(statement_.Get(), index_));
     if (text) {
         int length = sqlite3_column_bytes16(statement_.Get(), index_) / static_cast<int>(sizeof(wchar_t));
-        value = UnescapeQuotes(CString(text, length));
+        CString stored(text, length);
+        // Most texts hold no quote: they are taken as they are, without a copy.
+        if (stored.Find(L'\'') < 0)
+            value = std::move(stored);
+        else
+            value = UnescapeQuotes(stored);
     }
     ++index_;
 }

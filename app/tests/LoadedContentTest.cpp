@@ -34,6 +34,26 @@ TEST(LoadedContentTest, TrashedSoundsStayOutOfBothMaps)
     EXPECT_EQ(0u, loaded.byId.count(4));
 }
 
+TEST(LoadedContentTest, RowsOfFoldersInTurnGoToTheirOwnFolders)
+{
+    // Rows of a folder that come back after rows of another folder, in
+    // another letter case too, join the folder's first rows in row order.
+    ListItemVector items = {Sound(1, L"D:\\A\\1.wav"), Sound(2, L"D:\\B\\2.wav"), Sound(3, L"D:\\a\\3.wav"),
+                            Sound(4, L"D:\\B\\4.wav"), Sound(5, L"D:\\A\\5.wav")};
+    CLoadedItems loaded = SortLoadedItems(items);
+    ASSERT_EQ(2u, loaded.folderItems.size());
+    const ListItemVector& a = loaded.folderItems[L"d:\\a\\"];
+    ASSERT_EQ(3u, a.size());
+    EXPECT_EQ(1, a[0]->databaseId);
+    EXPECT_EQ(3, a[1]->databaseId);
+    EXPECT_EQ(5, a[2]->databaseId);
+    const ListItemVector& b = loaded.folderItems[L"d:\\b\\"];
+    ASSERT_EQ(2u, b.size());
+    EXPECT_EQ(2, b[0]->databaseId);
+    EXPECT_EQ(4, b[1]->databaseId);
+    EXPECT_EQ(5u, loaded.byId.size());
+}
+
 TEST(LoadedContentTest, SelectedFolderUnderTheFirstRegisteredFolderHoldingIt)
 {
     // D:\Sounds is registered, and inside it D:\Sounds\Drums again, listed first.

@@ -6,7 +6,9 @@
 //   rename FOLDER N  renaming a folder of N sounds
 // Each prints its figure beside its goal. The scan alone is timed on the
 // same files with a fresh item map, once before the first timing so that the
-// files are in the system's cache.
+// files are in the system's cache; beside it the same scan on the progress
+// dialog's worker, as the commands run it, tells the dialog's share apart
+// from the commands' own work.
 #include "../BenchSupport.h"
 #include "Application.h"
 #include "ComInitializer.h"
@@ -24,6 +26,7 @@
 #include "Schema.h"
 #include "ScriptedPrompt.h"
 #include "StatusProgress.h"
+#include "StatusProgressDialog.h"
 #include "TextTable.h"
 
 #include <cstdio>
@@ -89,6 +92,21 @@ public:
         return Seconds() - start;
     }
 
+    // The same scan as the commands run it: on the progress dialog's worker
+    // while the dialog's modal loop runs.
+    double ScanInDialog(const CString& sounds)
+    {
+        ListItemMap items;
+        CStatusProgressDialog<int> dialog(L"Searching the sounds...");
+        dialog.m_job = [&] {
+            ScanSoundFolder(sounds, m_app.GetExtensions(), m_app, m_app.GetDataBase(), nullptr, &items, &dialog);
+            return 0;
+        };
+        const double start = Seconds();
+        dialog.DoModal(m_app.GetMainWindow());
+        return Seconds() - start;
+    }
+
     // What the command windows cost by themselves here: one please-wait panel shown and closed.
     double PanelSeconds()
     {
@@ -109,6 +127,8 @@ public:
         ScanOnly(sounds, files);
         const double panel = PanelSeconds();
         const double before = ScanOnly(sounds, files);
+        const double inDialog = ScanInDialog(sounds);
+        std::wprintf(L"scan alone %.2f s; the same scan on the progress dialog's worker %.2f s\n", before, inDialog);
         double start = Seconds();
         m_app.AddSoundFolder(sounds);
         const double add = Seconds() - start;
@@ -140,9 +160,9 @@ public:
         const double start = Seconds();
         m_app.MoveItemsToFolder(target, moved);
         const double seconds = Seconds() - start;
-        std::wprintf(L"move %zu items in a library of %d (files moved by a bare loop): %.2f s (goal < 2 s; of it one please-wait panel here "
-                     L"%.2f s)\n",
-                     moved.size(), count, seconds, panel);
+        std::wprintf(L"move %zu items in a library of %d (files moved by a bare loop): %.2f s (goal < 2 s: %ls; of it "
+                     L"one please-wait panel here %.2f s)\n",
+                     moved.size(), count, seconds, seconds < 2 ? L"met" : L"NOT met", panel);
     }
 
     void Rename(const CString& sounds, int count)
@@ -152,18 +172,19 @@ public:
         const double start = Seconds();
         m_app.RenameContentFolder(m_top, L"renamed");
         const double seconds = Seconds() - start;
-        std::wprintf(L"rename a folder of %d sounds: %.2f s (goal < 1 s; of it one please-wait panel here %.2f s)\n",
-                     count, seconds, panel);
+        std::wprintf(L"rename a folder of %d sounds: %.2f s (goal < 1 s: %ls; of it one please-wait panel here %.2f s)\n",
+                     count, seconds, seconds < 1 ? L"met" : L"NOT met", panel);
     }
 
 private:
     static void Report(const wchar_t* what, size_t files, double total, double scan, double panel)
     {
         const double beyond = total - scan;
+        const double share = 100 * beyond / scan;
         std::wprintf(L"%ls %zu files: %.2f s, scan alone %.2f s, beyond the scan %.2f s = %.0f %% of the scan "
-                     L"(goal <= 20 %%), %.0f rows/s; the progress dialog and panel here cost %.2f s of it\n",
-                     what, files, total, scan, beyond, 100 * beyond / scan, beyond > 0 ? files / beyond : 0.0,
-                     2 * panel);
+                     L"(goal <= 15 %%: %ls), %.0f rows/s; the progress dialog and panel here cost %.2f s of it\n",
+                     what, files, total, scan, beyond, share, share <= 15 ? L"met" : L"NOT met",
+                     beyond > 0 ? files / beyond : 0.0, 2 * panel);
     }
 
     void FillLibrary(const CString& sounds, int count)

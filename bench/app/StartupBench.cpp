@@ -1,8 +1,10 @@
 // Start-up of the real program with a generated library: from the process
 // start to the content shown (the please-wait panel of the load gone and the
 // window's thread idle again, so the tree and the selected folder have been
-// painted), and the process's peak working set. Goal: 50 000 sounds shown
-// within 2 s under Wine. Usage: startup_bench.exe KORVID_EXE ITEMS FOLDERS
+// painted), and the process's peak working set, each beside its goal.
+// Usage: startup_bench.exe KORVID_EXE ITEMS FOLDERS GOAL_SECONDS GOAL_MB [ROUNDS]
+// The library is written once; the program starts ROUNDS times (default 3)
+// and the median time and the highest peak are reported.
 #include "BenchSupport.h"
 #include "ComInitializer.h"
 #include "Files.h"
@@ -11,8 +13,10 @@
 
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <vector>
 
 namespace {
 
@@ -65,17 +69,62 @@ double TimeToContent(const PROCESS_INFORMATION& process, HWND& main, double& win
     return Seconds() - start;
 }
 
+// The last folder selected, so its items are listed at start.
+void WriteSettings(const CString& path, int folders)
+{
+    CString xml = L"<Settings><FolderView SelectedPath=\"" + GeneratedFolderPath(folders - 1) + L"\"/></Settings>";
+    std::string bytes;
+    for (int i = 0; i < xml.GetLength(); ++i) bytes += static_cast<char>(xml[i]);
+    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+struct Round {
+    double seconds = -1;
+    double windowShown = 0;
+    double peakMB = 0;
+};
+
+Round StartOnce(const CString& exe, const CString& profile)
+{
+    Round round;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    CString command = L"\"" + exe + L"\"";
+    if (!CreateProcessW(exe, command.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, profile, &startup, &process)) {
+        std::fwprintf(stderr, L"cannot start %ls\n", exe.GetString());
+        return round;
+    }
+    HWND main = nullptr;
+    round.seconds = TimeToContent(process, main, round.windowShown);
+    PROCESS_MEMORY_COUNTERS memory = {};
+    memory.cb = sizeof memory;
+    GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory);
+    round.peakMB = memory.PeakWorkingSetSize / (1024.0 * 1024.0);
+    if (main) PostMessageW(main, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return round;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc != 4) {
-        std::fwprintf(stderr, L"usage: startup_bench KORVID_EXE ITEMS FOLDERS\n");
+    if (argc != 6 && argc != 7) {
+        std::fwprintf(stderr, L"usage: startup_bench KORVID_EXE ITEMS FOLDERS GOAL_SECONDS GOAL_MB [ROUNDS]\n");
         return 2;
     }
     CComInitializer com;
-    int items = _wtoi(argv[2]);
-    int folders = _wtoi(argv[3]);
+    const int items = _wtoi(argv[2]);
+    const int folders = _wtoi(argv[3]);
+    const double goalSeconds = _wtof(argv[4]);
+    const double goalMB = _wtof(argv[5]);
+    const int rounds = argc == 7 ? std::max(1, _wtoi(argv[6])) : 3;
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     CString profile;
@@ -90,36 +139,27 @@ int wmain(int argc, wchar_t** argv)
         std::fwprintf(stderr, L"cannot prepare the profile: %ls\n", errors.GetText().GetString());
         return 1;
     }
-    // The last folder selected, so its items are listed at start.
-    CString xml = L"<Settings><FolderView SelectedPath=\"" + GeneratedFolderPath(folders - 1) + L"\"/></Settings>";
-    std::string bytes;
-    for (int i = 0; i < xml.GetLength(); ++i) bytes += static_cast<char>(xml[i]);
-    HANDLE file = CreateFileW(settings, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    CString command = L"\"" + exe + L"\"";
-    if (!CreateProcessW(exe, command.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, profile, &startup, &process)) {
-        std::fwprintf(stderr, L"cannot start %ls\n", exe.GetString());
-        return 1;
+    std::vector<Round> done;
+    for (int i = 0; i < rounds; ++i) {
+        WriteSettings(settings, folders);
+        Round round = StartOnce(exe, profile);
+        if (round.seconds < 0) {
+            std::printf("%d items in %d folders: the content was not shown\n", items, folders);
+            return 1;
+        }
+        std::printf("  round %d: content shown after %.2f s (main window after %.2f s), peak working set %.1f MB\n",
+                    i + 1, round.seconds, round.windowShown, round.peakMB);
+        std::fflush(stdout);
+        done.push_back(round);
     }
-    HWND main = nullptr;
-    double windowShown = 0;
-    double seconds = TimeToContent(process, main, windowShown);
-    PROCESS_MEMORY_COUNTERS memory = {};
-    memory.cb = sizeof memory;
-    GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory);
-    if (main) PostMessageW(main, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    std::printf("%d items in %d folders: content shown after %.2f s (goal for 50 000: 2 s; main window after %.2f s, "
-                "load and paint %.2f s), peak working set %.1f MB\n",
-                items, folders, seconds, windowShown, seconds - windowShown,
-                memory.PeakWorkingSetSize / (1024.0 * 1024.0));
-    return seconds < 0 ? 1 : 0;
+    std::sort(done.begin(), done.end(), [](const Round& a, const Round& b) { return a.seconds < b.seconds; });
+    const Round& median = done[done.size() / 2];
+    double peak = 0;
+    for (const Round& round : done) peak = std::max(peak, round.peakMB);
+    std::printf("%d items in %d folders: content shown after %.2f s, median of %d (main window after %.2f s, load and "
+                "paint %.2f s; goal <= %.1f s: %s), peak working set %.1f MB (goal <= %.0f MB: %s)\n",
+                items, folders, median.seconds, rounds, median.windowShown, median.seconds - median.windowShown,
+                goalSeconds, median.seconds <= goalSeconds ? "met" : "NOT met", peak, goalMB,
+                peak <= goalMB ? "met" : "NOT met");
+    return 0;
 }

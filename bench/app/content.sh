@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The content commands on large libraries, each figure beside its goal:
 # registering and updating a folder of 50 000 WAV files (time beyond the
-# scan itself, goal <= 20 % of the scan), moving 1 000 items in a library of
+# scan itself, goal <= 15 % of the scan), moving 1 000 items in a library of
 # 100 000 (goal < 2 s) and renaming a folder of 10 000 sounds (goal < 1 s).
 # Usage: bench/app/content.sh (after scripts/build.sh win64 content_bench)
 set -euo pipefail

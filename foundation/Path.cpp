@@ -26,7 +26,12 @@ CString ExtractFilePath(const CString& path)
 
 CString ExtractFileName(const CString& path)
 {
-    return path.Mid(LastDelimiter(PATH_DELIMS, path));
+    return path.Mid(FileNameStart(path));
+}
+
+int FileNameStart(const CString& path)
+{
+    return LastDelimiter(PATH_DELIMS, path);
 }
 
 CString ExtractFileExt(const CString& path)

@@ -1,5 +1,7 @@
 #include "ListSort.h"
 
+#include "Path.h"
+
 #include <algorithm>
 #include <new>
 
@@ -16,10 +18,12 @@ struct SortKey {
 constexpr size_t MAX_KEYS = 3;
 
 // What the comparators read, taken once per item before sorting: the file
-// name for the final tie-break and one value per key.
+// name for the final tie-break (inside the item's path, which the sort keeps
+// alive and unchanged) and one value per key.
 struct CSortItem {
     size_t start;
-    CString fileName;
+    const wchar_t* name;
+    size_t nameLength;
     CString text[MAX_KEYS];
     double number[MAX_KEYS];
 };
@@ -83,7 +87,9 @@ double NumberOf(const CListItem& item, int column)
 
 CSortItem MakeSortItem(const CListItem& item, size_t start, const std::vector<SortKey>& keys)
 {
-    CSortItem record{start, item.GetColumnText(COLUMN_FILE_NAME), {}, {}};
+    const CString& path = item.GetPath();
+    const int nameStart = zel::FileNameStart(path);
+    CSortItem record{start, path.GetString() + nameStart, static_cast<size_t>(path.GetLength() - nameStart), {}, {}};
     for (size_t i = 0; i < keys.size(); ++i) {
         switch (keys[i].rule) {
         case Rule::FILE_NAME: break;
@@ -181,7 +187,7 @@ void SortListItems(const CListColumns& columns, ListItemVector& items)
         std::vector<SortRef> order;
         order.reserve(records.size());
         for (const CSortItem& r : records)
-            order.push_back({r.fileName.GetString(), r.fileName.str().size(), {r.number[0], r.number[1], r.number[2]}, &r});
+            order.push_back({r.name, r.nameLength, {r.number[0], r.number[1], r.number[2]}, &r});
 
         std::stable_sort(order.begin(), order.end(), [&keys](const SortRef& a, const SortRef& b) {
             for (size_t slot = 0; slot < keys.size(); ++slot) {

@@ -294,8 +294,12 @@ TEST(ListItemTest, KeptSearchTextFollowsEveryChangeOfItsTexts)
              i.CopyUserFields(source);
          }},
         {"sample record", [](CListItem& i) { i.SetSampleParams(SampleRecord()); }},
-        {"sound-effect record", [](CListItem& i) { i.SetFXParams(FXRecord()); }},
-        {"music record", [](CListItem& i) { i.SetMusicParams(nullptr); }},
+        {"sound-effect record", [](CListItem& i) { i.SetFXParams(nullptr); }},
+        {"music record", [](CListItem& i) {
+             auto music = std::make_shared<CListItem::CMusicParams>();
+             music->titleEn = L"Evening";
+             i.SetMusicParams(music);
+         }},
         {"language", [](CListItem&) { texts.Load(1); }},
     };
     for (const auto& c : cases) {

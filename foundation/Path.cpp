@@ -11,9 +11,12 @@ const wchar_t* const EXT_DELIMS = L".\\:";
 
 int LastDelimiter(const CString& delimiters, const CString& text)
 {
-    for (int i = text.GetLength() - 1; i >= 0; --i) {
-        for (int d = 0; d < delimiters.GetLength(); ++d) {
-            if (text[i] == delimiters[d]) return i + 1;
+    // On the raw characters: the sort takes every item's file name through here.
+    const std::wstring& chars = text.str();
+    const std::wstring& delims = delimiters.str();
+    for (size_t i = chars.size(); i > 0; --i) {
+        for (wchar_t d : delims) {
+            if (chars[i - 1] == d) return static_cast<int>(i);
         }
     }
     return 0;

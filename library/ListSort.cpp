@@ -177,7 +177,9 @@ void SortListItems(const CListColumns& columns, ListItemVector& items)
         for (size_t i = 0; i < items.size(); ++i)
             order.push_back(MakeSortRef(*items[i], i, keys, textKeys ? &texts[i * MAX_KEYS] : nullptr));
 
-        std::stable_sort(order.begin(), order.end(), [&keys](const SortRef& a, const SortRef& b) {
+        // The previous order breaks every tie, so no two elements are equal and
+        // the in-place sort gives the stable order without a merge buffer.
+        std::sort(order.begin(), order.end(), [&keys](const SortRef& a, const SortRef& b) {
             for (size_t slot = 0; slot < keys.size(); ++slot) {
                 if (int c = Compare(keys[slot].rule, slot, a, b)) return keys[slot].descending ? c > 0 : c < 0;
             }

@@ -3,7 +3,7 @@
 
 #include "DateTime.h"
 #include "Editor.h"
-#include "ItemSearchText.h"
+#include "MatchingItems.h"
 #include "SearchHistory.h"
 
 #include <new>

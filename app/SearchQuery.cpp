@@ -5,9 +5,24 @@
 
 namespace {
 
+// An inline scan: the C runtime's wmemchr and wmemcmp behind
+// std::wstring::find are several times slower under Wine.
 bool Occurs(const CString& text, const CString& word)
 {
-    return word.IsEmpty() || text.Find(word) >= 0;
+    const std::wstring& t = text.str();
+    const std::wstring& w = word.str();
+    if (w.size() > t.size()) return false;
+    if (w.empty()) return true;
+    const wchar_t first = w[0];
+    const size_t rest = w.size() - 1;
+    const wchar_t* tail = w.data() + 1;
+    for (const wchar_t *at = t.data(), *last = t.data() + (t.size() - w.size()); at <= last; ++at) {
+        if (*at != first) continue;
+        size_t i = 0;
+        while (i < rest && at[1 + i] == tail[i]) ++i;
+        if (i == rest) return true;
+    }
+    return false;
 }
 
 } // namespace

@@ -11,9 +11,12 @@ const wchar_t* const EXT_DELIMS = L".\\:";
 
 int LastDelimiter(const CString& delimiters, const CString& text)
 {
-    for (int i = text.GetLength() - 1; i >= 0; --i) {
-        for (int d = 0; d < delimiters.GetLength(); ++d) {
-            if (text[i] == delimiters[d]) return i + 1;
+    // On the raw characters: the sort takes every item's file name through here.
+    const std::wstring& chars = text.str();
+    const std::wstring& delims = delimiters.str();
+    for (size_t i = chars.size(); i > 0; --i) {
+        for (wchar_t d : delims) {
+            if (chars[i - 1] == d) return static_cast<int>(i);
         }
     }
     return 0;
@@ -26,7 +29,12 @@ CString ExtractFilePath(const CString& path)
 
 CString ExtractFileName(const CString& path)
 {
-    return path.Mid(LastDelimiter(PATH_DELIMS, path));
+    return path.Mid(FileNameStart(path));
+}
+
+int FileNameStart(const CString& path)
+{
+    return LastDelimiter(PATH_DELIMS, path);
 }
 
 CString ExtractFileExt(const CString& path)

@@ -14,6 +14,8 @@ using CPath = CString;
 int LastDelimiter(const CString& delimiters, const CString& text);
 CString ExtractFilePath(const CString& path);
 CString ExtractFileName(const CString& path);
+// Where the file name begins in path: the index after the last delimiter, 0 when none.
+int FileNameStart(const CString& path);
 CString ExtractFileExt(const CString& path);
 CString ChangeFileExt(const CString& path, const CString& extension);
 CString ExtractFileDrive(const CString& path);

@@ -51,8 +51,9 @@ public:
     {
         if (!this->IsWindow() || m_updating) return;
         m_updating = true;
-        if (m_hAxis.alwaysShowBar) this->ShowScrollBar(SB_HORZ, TRUE);
-        if (m_vAxis.alwaysShowBar) this->ShowScrollBar(SB_VERT, TRUE);
+        // Showing a shown bar is not free under Wine.
+        if (m_hAxis.alwaysShowBar && !(this->GetStyle() & WS_HSCROLL)) this->ShowScrollBar(SB_HORZ, TRUE);
+        if (m_vAxis.alwaysShowBar && !(this->GetStyle() & WS_VSCROLL)) this->ShowScrollBar(SB_VERT, TRUE);
 
         // Start from the area without bars.
         RECT client = {};
@@ -105,6 +106,35 @@ public:
     ScrolledCallback m_onVScrolled;
 
 private:
+    // What a bar was last set to and what the system made of it. Setting a
+    // bar redraws it, which under Wine costs more than painting the rows, so
+    // a bar is set only when the request changed or the bar is no longer
+    // what that request made of it.
+    struct CBarState {
+        HWND window = nullptr;
+        UINT mask = 0;
+        int max = 0;
+        UINT page = 0;
+        int position = 0;
+        bool shown = false;
+        SCROLLINFO accepted = {};
+    };
+
+    bool IsBarShown(int bar) const { return (this->GetStyle() & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)) != 0; }
+
+    bool ReadBar(int bar, SCROLLINFO& info) const
+    {
+        info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        return this->GetScrollInfo(bar, &info) != FALSE;
+    }
+
+    static bool SameBar(const SCROLLINFO& a, const SCROLLINFO& b)
+    {
+        return a.nMin == b.nMin && a.nMax == b.nMax && a.nPage == b.nPage && a.nPos == b.nPos;
+    }
+
     void SetBar(int bar, CScrollAxis& axis, int available)
     {
         SCROLLINFO info = {};
@@ -114,15 +144,26 @@ private:
         info.nMax = axis.extent;
         info.nPage = available < 0 ? 1 : static_cast<UINT>(available) + 1;
         info.nPos = axis.position;
-        this->SetScrollInfo(bar, &info, TRUE);
-        SCROLLINFO accepted = {};
-        accepted.cbSize = sizeof(accepted);
-        accepted.fMask = SIF_RANGE | SIF_POS;
-        if (this->GetScrollInfo(bar, &accepted)) {
-            axis.position = accepted.nPos;
-            axis.extent = accepted.nMax - accepted.nMin;
+        CBarState& state = bar == SB_HORZ ? m_hBarState : m_vBarState;
+        SCROLLINFO current = {};
+        const bool unchanged = state.window == this->m_hWnd && state.mask == info.fMask && state.max == info.nMax &&
+                               state.page == info.nPage && state.position == info.nPos &&
+                               state.shown == IsBarShown(bar) && ReadBar(bar, current) &&
+                               SameBar(current, state.accepted);
+        if (!unchanged) {
+            this->SetScrollInfo(bar, &info, TRUE);
+            if (!ReadBar(bar, current)) {
+                state = CBarState();
+                return;
+            }
+            state = {this->m_hWnd, info.fMask, info.nMax, info.nPage, info.nPos, IsBarShown(bar), current};
         }
+        axis.position = current.nPos;
+        axis.extent = current.nMax - current.nMin;
     }
+
+    CBarState m_hBarState;
+    CBarState m_vBarState;
 
     int Page(int bar) const
     {

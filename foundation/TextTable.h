@@ -24,6 +24,8 @@ public:
     // 0 English, 1 Japanese; read directly by the settings, the updater's
     // command line and the views that choose texts by language.
     int language = LANGUAGE_ENGLISH;
+    // Counts the Loads: texts built from the table are stale when it moved.
+    unsigned loads = 0;
 
 private:
     std::map<int, Category> table_;

@@ -1,6 +1,7 @@
 #include "ListItem.h"
 
 #include "DecimalText.h"
+#include "ItemSearchText.h"
 #include "Path.h"
 #include "Text.h"
 #include "TextTable.h"
@@ -75,6 +76,7 @@ void CListItem::SetPath(const CString& path)
 {
     path_ = zel::RemovePathDelimiter(path);
     pathKey_ = MakePathKey(path_);
+    ForgetSearchText();
 }
 
 void CListItem::CopyUserFields(const CListItem& source)
@@ -85,6 +87,7 @@ void CListItem::CopyUserFields(const CListItem& source)
     instrument_ = source.instrument_;
     memo_ = source.memo_;
     tag_ = source.tag_;
+    ForgetSearchText();
 }
 
 CString CListItem::GetColumnText(int column) const
@@ -160,6 +163,16 @@ void CListItem::SetColumnText(const CString& text, int column)
     case COLUMN_USER_TAG: tag_ = text; break;
     default: break;
     }
+    ForgetSearchText();
+}
+
+const CString& CListItem::GetSearchText() const
+{
+    const CSearchText* kept = searchText_.get();
+    if (!kept || kept->tempo != tempo || kept->key != key || kept->language != texts.language ||
+        kept->textsLoads != texts.loads)
+        searchText_.reset(new CSearchText{MakeItemSearchText(*this), tempo, key, texts.language, texts.loads});
+    return searchText_->text;
 }
 
 bool IsEditableColumn(int column)

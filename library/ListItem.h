@@ -53,10 +53,10 @@ public:
     // Takes the next serial of the process-wide counter (thread-safe).
     CListItem();
 
-    CString GetPath() const { return path_; }
+    const CString& GetPath() const { return path_; }
     // Stores the path without one trailing backslash and sets the path key.
     void SetPath(const CString& path);
-    CString GetPathKey() const { return pathKey_; }
+    const CString& GetPathKey() const { return pathKey_; }
     CString GetLastUpdate() const { return lastUpdate_; }
     void SetLastUpdate(const CString& text) { lastUpdate_ = text; }
     CString GetSoundId() const { return soundId_; }
@@ -64,20 +64,48 @@ public:
     CString GetStereoText() const { return stereoText_; }
     void SetStereoText(const CString& text) { stereoText_ = text; }
     CString GetGenre() const { return genre_; }
-    void SetGenre(const CString& text) { genre_ = text; }
+    void SetGenre(const CString& text)
+    {
+        genre_ = text;
+        ForgetSearchText();
+    }
     CString GetInstrument() const { return instrument_; }
-    void SetInstrument(const CString& text) { instrument_ = text; }
+    void SetInstrument(const CString& text)
+    {
+        instrument_ = text;
+        ForgetSearchText();
+    }
     CString GetMemo() const { return memo_; }
-    void SetMemo(const CString& text) { memo_ = text; }
+    void SetMemo(const CString& text)
+    {
+        memo_ = text;
+        ForgetSearchText();
+    }
     CString GetTag() const { return tag_; }
-    void SetTag(const CString& text) { tag_ = text; }
+    void SetTag(const CString& text)
+    {
+        tag_ = text;
+        ForgetSearchText();
+    }
     // Catalogue records; empty when the item has none of that kind.
     std::shared_ptr<CSampleParams> GetSampleParams() const { return sampleParams_; }
-    void SetSampleParams(std::shared_ptr<CSampleParams> params) { sampleParams_ = std::move(params); }
+    void SetSampleParams(std::shared_ptr<CSampleParams> params)
+    {
+        sampleParams_ = std::move(params);
+        ForgetSearchText();
+    }
     std::shared_ptr<CFXParams> GetFXParams() const { return fxParams_; }
-    void SetFXParams(std::shared_ptr<CFXParams> params) { fxParams_ = std::move(params); }
+    void SetFXParams(std::shared_ptr<CFXParams> params)
+    {
+        fxParams_ = std::move(params);
+        ForgetSearchText();
+    }
     std::shared_ptr<CMusicParams> GetMusicParams() const { return musicParams_; }
-    void SetMusicParams(std::shared_ptr<CMusicParams> params) { musicParams_ = std::move(params); }
+    void SetMusicParams(std::shared_ptr<CMusicParams> params)
+    {
+        musicParams_ = std::move(params);
+        ForgetSearchText();
+    }
 
     // Tempo, key, genre, instrument, memo and tag: the user's own values.
     void CopyUserFields(const CListItem& source);
@@ -86,6 +114,11 @@ public:
     CString GetColumnText(int column) const;
     // Stores an edited (already trimmed) cell text into the column's user field.
     void SetColumnText(const CString& text, int column);
+
+    // The lower-case text a search looks into (MakeItemSearchText), built on
+    // first use and kept until the texts it was built from change. Catalogue
+    // records count as changed when they are replaced, not when edited in place.
+    const CString& GetSearchText() const;
 
     const int serial;
     int64_t databaseId = 0;
@@ -103,6 +136,19 @@ public:
     bool selected = false;
 
 private:
+    // The kept search text with what it was built from besides the private
+    // fields, whose setters drop it: the public tempo and key, and the text
+    // table's language and load.
+    struct CSearchText {
+        CString text;
+        double tempo;
+        CString key;
+        int language;
+        unsigned textsLoads;
+    };
+
+    void ForgetSearchText() { searchText_.reset(); }
+
     CString path_;
     CString pathKey_;
     CString lastUpdate_;
@@ -115,6 +161,8 @@ private:
     std::shared_ptr<CSampleParams> sampleParams_;
     std::shared_ptr<CFXParams> fxParams_;
     std::shared_ptr<CMusicParams> musicParams_;
+    // Made on the user-interface thread only, like every search.
+    mutable std::unique_ptr<CSearchText> searchText_;
 };
 
 using ListItemPtr = std::shared_ptr<CListItem>;

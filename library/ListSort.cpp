@@ -1,5 +1,7 @@
 #include "ListSort.h"
 
+#include "Path.h"
+
 #include <algorithm>
 #include <new>
 
@@ -15,23 +17,16 @@ struct SortKey {
 
 constexpr size_t MAX_KEYS = 3;
 
-// What the comparators read, taken once per item before sorting: the file
-// name for the final tie-break and one value per key.
-struct CSortItem {
-    size_t start;
-    CString fileName;
-    CString text[MAX_KEYS];
-    double number[MAX_KEYS];
-};
-
-// The element the sort moves: the file name's characters and the numbers are
-// at hand without going through the record, which saves a memory access per
-// comparison.
+// The element the sort moves: what the comparators read, taken once per
+// item before sorting. The file name (the final tie-break) lies inside the
+// item's path, which the sort keeps alive and unchanged; texts are taken
+// only for text keys.
 struct SortRef {
     const wchar_t* name;
     size_t nameLength;
     double number[MAX_KEYS];
-    const CSortItem* record;
+    size_t start;
+    const CString* text; // one per key slot; null when no key compares texts
 };
 
 Rule RuleOf(int column)
@@ -81,19 +76,19 @@ double NumberOf(const CListItem& item, int column)
     }
 }
 
-CSortItem MakeSortItem(const CListItem& item, size_t start, const std::vector<SortKey>& keys)
+bool ComparesText(Rule rule) { return rule == Rule::ORDINAL || rule == Rule::TEXT_EMPTIES_LAST; }
+
+// texts: the slots of this item when a key compares texts, else null.
+SortRef MakeSortRef(const CListItem& item, size_t start, const std::vector<SortKey>& keys, CString* texts)
 {
-    CSortItem record{start, item.GetColumnText(COLUMN_FILE_NAME), {}, {}};
+    const CString& path = item.GetPath();
+    const int nameStart = zel::FileNameStart(path);
+    SortRef ref{path.GetString() + nameStart, static_cast<size_t>(path.GetLength() - nameStart), {}, start, texts};
     for (size_t i = 0; i < keys.size(); ++i) {
-        switch (keys[i].rule) {
-        case Rule::FILE_NAME: break;
-        case Rule::ORDINAL:
-        case Rule::TEXT_EMPTIES_LAST: record.text[i] = item.GetColumnText(keys[i].column); break;
-        case Rule::NUMERIC:
-        case Rule::NUMBER_EMPTIES_LAST: record.number[i] = NumberOf(item, keys[i].column); break;
-        }
+        if (ComparesText(keys[i].rule)) texts[i] = item.GetColumnText(keys[i].column);
+        else if (keys[i].rule != Rule::FILE_NAME) ref.number[i] = NumberOf(item, keys[i].column);
     }
-    return record;
+    return ref;
 }
 
 // By UTF-16 code units. An inline loop: the C runtime's wmemcmp behind
@@ -121,11 +116,11 @@ int Compare(Rule rule, size_t slot, const SortRef& a, const SortRef& b)
     switch (rule) {
     case Rule::FILE_NAME:
         if (int c = NameOrder(a, b)) return c;
-        return a.record->start < b.record->start ? -1 : a.record->start > b.record->start ? 1 : 0;
-    case Rule::ORDINAL: return Ordinal(a.record->text[slot], b.record->text[slot]);
+        return a.start < b.start ? -1 : a.start > b.start ? 1 : 0;
+    case Rule::ORDINAL: return Ordinal(a.text[slot], b.text[slot]);
     case Rule::TEXT_EMPTIES_LAST: {
-        const CString& x = a.record->text[slot];
-        const CString& y = b.record->text[slot];
+        const CString& x = a.text[slot];
+        const CString& y = b.text[slot];
         if (x.IsEmpty() || y.IsEmpty()) return x.IsEmpty() == y.IsEmpty() ? 0 : x.IsEmpty() ? 1 : -1;
         return Ordinal(x, y);
     }
@@ -174,27 +169,28 @@ void SortListItems(const CListColumns& columns, ListItemVector& items)
     if (items.size() < 2) return;
     try {
         const std::vector<SortKey> keys = ChooseKeys(columns);
-        std::vector<CSortItem> records;
-        records.reserve(items.size());
-        for (size_t i = 0; i < items.size(); ++i) records.push_back(MakeSortItem(*items[i], i, keys));
-        // The records stay where they are from here on, so the name pointers hold.
+        const bool textKeys = std::any_of(keys.begin(), keys.end(), [](const SortKey& k) { return ComparesText(k.rule); });
+        // Sized once: the references point into it.
+        std::vector<CString> texts(textKeys ? items.size() * MAX_KEYS : 0);
         std::vector<SortRef> order;
-        order.reserve(records.size());
-        for (const CSortItem& r : records)
-            order.push_back({r.fileName.GetString(), r.fileName.str().size(), {r.number[0], r.number[1], r.number[2]}, &r});
+        order.reserve(items.size());
+        for (size_t i = 0; i < items.size(); ++i)
+            order.push_back(MakeSortRef(*items[i], i, keys, textKeys ? &texts[i * MAX_KEYS] : nullptr));
 
-        std::stable_sort(order.begin(), order.end(), [&keys](const SortRef& a, const SortRef& b) {
+        // The previous order breaks every tie, so no two elements are equal and
+        // the in-place sort gives the stable order without a merge buffer.
+        std::sort(order.begin(), order.end(), [&keys](const SortRef& a, const SortRef& b) {
             for (size_t slot = 0; slot < keys.size(); ++slot) {
                 if (int c = Compare(keys[slot].rule, slot, a, b)) return keys[slot].descending ? c > 0 : c < 0;
             }
             if (int c = NameOrder(a, b)) return c < 0;
-            return a.record->start < b.record->start;
+            return a.start < b.start;
         });
 
         ListItemVector sorted;
         sorted.reserve(order.size());
         // Nothing can fail from here on, so the items may be moved out.
-        for (const SortRef& ref : order) sorted.push_back(std::move(items[ref.record->start]));
+        for (const SortRef& ref : order) sorted.push_back(std::move(items[ref.start]));
         items.swap(sorted);
     } catch (const std::bad_alloc&) {
         // Out of memory: the list keeps its previous order.

@@ -2,6 +2,7 @@
 // item's displayed texts, the candidates and the history.
 #include "CStringPrint.h"
 #include "ItemSearchText.h"
+#include "MatchingItems.h"
 #include "SearchHistory.h"
 #include "SearchQuery.h"
 #include "SplitWords.h"

@@ -1,21 +1,23 @@
 // The search's speed under Wine: 10 000, 50 000 and 200 000 items with
 // catalogue records, each query matched over the folder map, sorted and
 // shown in the list (SetItems and one repaint), as a search of the program
-// does. Then, on the application with its views, the next command in a
-// folder of 50 000 items and the selection of that folder until painted.
-// Run by bench/app/search.sh.
+// does; the first search of a library builds the items' search texts and is
+// printed apart. Then, on the application with its views, the next command
+// in a folder of 50 000 items and the selection of that folder until painted.
+// Each figure is printed beside its goal. Run by bench/app/search.sh.
 #include "Application.h"
 #include "ContentNode.h"
 #include "ContentRootNode.h"
 #include "Editor.h"
 #include "FakeViewServices.h"
-#include "ItemSearchText.h"
+#include "MatchingItems.h"
 #include "ListHeaderView.h"
 #include "ListSort.h"
 #include "ListView.h"
 #include "Path.h"
-#include "Path.h"
 #include "ViewHost.h"
+
+#include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +30,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+const char* Verdict(double value, double goal) { return value <= goal ? "met" : "NOT met"; }
+
+double PeakWorkingSetMegaBytes()
+{
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
+}
 
 const wchar_t* const WORDS[] = {L"kick", L"snare", L"hat", L"loop", L"bass", L"pad", L"vox", L"fx", L"drum", L"perc"};
 
@@ -118,8 +130,8 @@ void BenchFolderOf50000()
         selects.push_back(Milliseconds(Clock::now() - start));
     }
     std::sort(selects.begin(), selects.end());
-    std::printf("Selecting a folder of 50 000 items until painted: median %.1f ms of 5 (goal < 250 ms: %s)\n",
-                selects[2], selects[2] < 250 ? "met" : "NOT met");
+    std::printf("Selecting a folder of 50 000 items until painted: median %.1f ms of 5 (goal <= 50 ms: %s)\n",
+                selects[2], Verdict(selects[2], 50));
 
     SelectListItem(*list, list->GetItem(25000));
     std::vector<double> steps;
@@ -133,8 +145,8 @@ void BenchFolderOf50000()
     }
     std::sort(steps.begin(), steps.end());
     std::printf("Next in a folder of 50 000 items until the new row is painted (nothing playing, "
-                "auto play on): median %.1f ms of 21 (goal < 30 ms: %s)\n",
-                steps[10], steps[10] < 30 ? "met" : "NOT met");
+                "auto play on): median %.1f ms of 21 (goal <= 15 ms: %s)\n",
+                steps[10], Verdict(steps[10], 15));
 }
 
 } // namespace
@@ -152,10 +164,18 @@ int wmain()
         {"exclusion", L"loop -bass"},
         {"no match", L"zzzz"},
     };
-    std::printf("Search with sort and display (median of 5; goal: below 100 ms at 50 000 items)\n");
+    std::printf("Search with sort and display (median of 5; goals: 50 000 items <= 25 ms, 200 000 <= 100 ms)\n");
     for (size_t count : {size_t(10000), size_t(50000), size_t(200000)}) {
         const FolderItemMap folders = MakeLibrary(count);
         Views views(services);
+        {
+            const Clock::time_point start = Clock::now();
+            ListItemVector results;
+            FindMatchingItems(folders, CSearchQuery(queries[0].text), results);
+            std::printf("  %6zu items, first search (builds the search texts): matching %.1f ms\n", count,
+                        Milliseconds(Clock::now() - start));
+        }
+        const double goal = count == 50000 ? 25 : count == 200000 ? 100 : 0;
         for (const auto& query : queries) {
             std::vector<double> times, matches;
             size_t found = 0;
@@ -171,11 +191,12 @@ int wmain()
             }
             std::sort(times.begin(), times.end());
             std::sort(matches.begin(), matches.end());
-            std::printf("  %6zu items, %-12s %6zu found: %7.1f ms (matching alone %5.1f ms)%s\n", count, query.name,
-                        found, times[2], matches[2],
-                        count == 50000 ? (times[2] < 100 ? "  (goal < 100 ms: met)" : "  (goal < 100 ms: NOT met)")
-                                       : "");
+            std::printf("  %6zu items, %-12s %6zu found: %7.1f ms (matching alone %5.1f ms)", count, query.name,
+                        found, times[2], matches[2]);
+            if (goal > 0) std::printf("  (goal <= %.0f ms: %s)", goal, Verdict(times[2], goal));
+            std::printf("\n");
         }
+        if (count == 200000) std::printf("  peak working set with 200 000 items: %.0f MB\n", PeakWorkingSetMegaBytes());
     }
     BenchFolderOf50000();
     return 0;

@@ -26,6 +26,8 @@ using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
+const char* Verdict(double value, double goal) { return value <= goal ? "met" : "NOT met"; }
+
 class BenchServices : public IViewServices {
 public:
     CWaveformFactory& GetWaveformFactory() override { return factory; }
@@ -150,9 +152,10 @@ void BenchWheel(BenchServices& services)
     for (int i = 0; i < 50; ++i) views.list->UpdateScrollBars();
     const double bars = Milliseconds(Clock::now() - barsStart) / 50;
     const double total = Milliseconds(wheel + paint);
-    std::printf("500 wheel steps, each painted (50 000 items): %.0f ms, %.2f ms a step (goal: a few ms); "
+    std::printf("500 wheel steps, each painted (50 000 items): %.0f ms, %.2f ms a step (goal <= 6 ms: %s); "
                 "of a step %.2f ms scrolling (setting both scroll bars alone: %.2f ms), %.2f ms painting\n",
-                total, total / 500, Milliseconds(wheel) / 500, bars, Milliseconds(paint) / 500);
+                total, total / 500, Verdict(total / 500, 6), Milliseconds(wheel) / 500, bars,
+                Milliseconds(paint) / 500);
 }
 
 void BenchSetItems(BenchServices& services)
@@ -174,8 +177,8 @@ void BenchSetItems(BenchServices& services)
     }
     std::sort(times.begin(), times.end());
     std::sort(sorts.begin(), sorts.end());
-    std::printf("SetItems with the sort of 50 000 items: median %.0f ms of 5 (goal: 150 ms); the sort alone %.0f ms\n",
-                times[2], sorts[2]);
+    std::printf("SetItems with the sort of 50 000 items: median %.0f ms of 5 (goal <= 150 ms: %s); the sort alone %.0f ms\n",
+                times[2], Verdict(times[2], 150), sorts[2]);
 }
 
 void BenchGdiObjects(BenchServices& services)

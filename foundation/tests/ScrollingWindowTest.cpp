@@ -73,6 +73,23 @@ TEST_F(ScrollingWindowTest, ShowsTheBarsTheExtentsNeed)
     }
 }
 
+TEST_F(ScrollingWindowTest, AnUpdateRestoresABarChangedBehindTheViewsBack)
+{
+    SetExtents(400, 50);
+    view_.m_hAxis.position = 120;
+    view_.UpdateScrollBars();
+    ASSERT_TRUE(HasBar(WS_HSCROLL));
+
+    // The same update again, after the bar was hidden and moved elsewhere.
+    view_.ShowScrollBar(SB_HORZ, FALSE);
+    ::SetScrollPos(view_.m_hWnd, SB_HORZ, 0, FALSE);
+    view_.m_hAxis.position = 120;
+    view_.UpdateScrollBars();
+    EXPECT_TRUE(HasBar(WS_HSCROLL));
+    EXPECT_EQ(120, view_.m_hAxis.position);
+    EXPECT_EQ(120, ::GetScrollPos(view_.m_hWnd, SB_HORZ));
+}
+
 TEST_F(ScrollingWindowTest, MovesByLinePageAndToTheEnds)
 {
     view_.m_fixedHeight = 20; // page: 80

@@ -1,10 +1,12 @@
 #include "CStringPrint.h"
 #include "FolderItemMap.h"
+#include "ItemSearchText.h"
 #include "ListItem.h"
 #include "TextTable.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -269,6 +271,50 @@ TEST(ListItemTest, EditsGoToTheUserFields)
     EXPECT_EQ(CString(L"m"), copy.GetMemo());
     EXPECT_EQ(CString(L"t"), copy.GetTag());
     EXPECT_FALSE(copy.GetSampleParams());
+}
+
+TEST(ListItemTest, KeptSearchTextFollowsEveryChangeOfItsTexts)
+{
+    texts.Load(0);
+    struct {
+        const char* change;
+        std::function<void(CListItem&)> apply;
+    } cases[] = {
+        {"path", [](CListItem& i) { i.SetPath(L"C:\\B\\Snare.wav"); }},
+        {"tempo field", [](CListItem& i) { i.tempo = 99; }},
+        {"key field", [](CListItem& i) { i.key = L"Am"; }},
+        {"genre", [](CListItem& i) { i.SetGenre(L"Dub"); }},
+        {"instrument", [](CListItem& i) { i.SetInstrument(L"Bass"); }},
+        {"memo", [](CListItem& i) { i.SetMemo(L"dusty"); }},
+        {"tag", [](CListItem& i) { i.SetTag(L"fav"); }},
+        {"edited cell", [](CListItem& i) { i.SetColumnText(L"Ab", COLUMN_KEY); }},
+        {"user fields copied", [](CListItem& i) {
+             CListItem source;
+             source.SetMemo(L"copied");
+             i.CopyUserFields(source);
+         }},
+        {"sample record", [](CListItem& i) { i.SetSampleParams(SampleRecord()); }},
+        {"sound-effect record", [](CListItem& i) { i.SetFXParams(nullptr); }},
+        {"music record", [](CListItem& i) {
+             auto music = std::make_shared<CListItem::CMusicParams>();
+             music->titleEn = L"Evening";
+             i.SetMusicParams(music);
+         }},
+        {"language", [](CListItem&) { texts.Load(1); }},
+    };
+    for (const auto& c : cases) {
+        CListItem item;
+        item.SetPath(L"C:\\A\\Kick.wav");
+        item.SetFXParams(FXRecord());
+        auto music = std::make_shared<CListItem::CMusicParams>();
+        music->titleEn = L"Morning";
+        item.SetMusicParams(music);
+        const CString before = item.GetSearchText();
+        c.apply(item);
+        EXPECT_NE(before, MakeItemSearchText(item)) << c.change << ": the case changes nothing";
+        EXPECT_EQ(MakeItemSearchText(item), item.GetSearchText()) << c.change;
+        texts.Load(0);
+    }
 }
 
 TEST(ListItemTest, EditableColumns)

@@ -27,10 +27,3 @@ CString MakeItemSearchText(const CListItem& item)
         AppendColumns(item, {COLUMN_MUSIC_TITLE, COLUMN_MUSIC_DESCRIPTION, COLUMN_MUSIC_KEYWORD}, text);
     return text.MakeLower();
 }
-
-void FindMatchingItems(const FolderItemMap& folders, const CSearchQuery& query, ListItemVector& results)
-{
-    for (const auto& [folder, items] : folders)
-        for (const ListItemPtr& item : items)
-            if (query.Matches(MakeItemSearchText(*item))) results.push_back(item);
-}

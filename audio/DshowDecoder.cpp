@@ -1,6 +1,7 @@
 #include "DshowDecoder.h"
 
 #include "ComInitializer.h"
+#include "GraphThreadStart.h"
 #include "ComPtr.h"
 #include "CriticalSection.h"
 #include "DshowFilterChoice.h"
@@ -162,6 +163,7 @@ public:
 private:
     void Work()
     {
+        PrepareGraphThread();
         // Declared first, so that COM ends after every interface below is released.
         CComInitializer com;
         CComPtr<IGraphBuilder> graph;

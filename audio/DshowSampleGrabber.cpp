@@ -2,6 +2,7 @@
 
 #include "AudioFailure.h"
 #include "ComInitializer.h"
+#include "GraphThreadStart.h"
 #include "ComPtr.h"
 #include "CriticalSection.h"
 #include "DshowPin.h"
@@ -80,6 +81,7 @@ public:
     // the graph happens here.
     void Run()
     {
+        PrepareGraphThread();
         // Declared first, so that COM ends after the graph is released.
         CComInitializer com;
         CComPtr<IGraphBuilder> graph;

@@ -354,12 +354,9 @@ HANDLE WalkChunks(const wchar_t* path, WAVEFORMATEX& format, DWORD& dataOffset, 
     if (dataSize == 0) Fail("the sample data holds no whole frame");
     if (static_cast<UINT64>(dataOffset) + dataSize > fileSize) Fail("the sample data runs past the end of the file");
 
-    HANDLE duplicate = nullptr;
-    if (!DuplicateHandle(GetCurrentProcess(), file.Get(), GetCurrentProcess(), &duplicate, 0, FALSE,
-                         DUPLICATE_SAME_ACCESS)) {
-        Fail("the file cannot be read");
-    }
-    return duplicate;
+    // The walk's own handle, not a duplicate of it: under Wine every handle
+    // made and closed is a trip to its server, for each file of a scan.
+    return file.Release();
 }
 
 } // namespace

@@ -35,19 +35,59 @@ std::string IdText(const BYTE* id)
     return "\"" + text + "\"";
 }
 
-void SeekTo(HANDLE file, UINT64 position)
-{
-    LARGE_INTEGER to;
-    to.QuadPart = static_cast<LONGLONG>(position);
-    if (!SetFilePointerEx(file, to, nullptr, FILE_BEGIN)) Fail("the file cannot be read");
-}
+// The file read from a position of its own. The first block is read once,
+// and what lies inside it never goes to the file again: the chunk headers
+// of most files lie there, and under Wine every seek and read is a call
+// into its Unix side, for each file of a scan.
+class CChunkInput {
+public:
+    explicit CChunkInput(HANDLE file) : file_(file) {}
 
-void ReadExact(HANDLE file, void* buffer, DWORD size)
-{
-    DWORD got = 0;
-    if (!ReadFile(file, buffer, size, &got, nullptr)) Fail("the file cannot be read");
-    if (got != size) Fail("the file is cut short");
-}
+    void ReadFirstBlock()
+    {
+        if (!ReadFile(file_, block_, sizeof block_, &blockSize_, nullptr)) Fail("the file cannot be read");
+    }
+    void Seek(UINT64 position) { position_ = position; }
+    // A move before the start of the file fails, as the system's would.
+    void Skip(LONGLONG distance)
+    {
+        if (distance < 0 && position_ < static_cast<UINT64>(-distance)) Fail("the file cannot be read");
+        position_ += distance;
+    }
+    void ReadExact(void* buffer, DWORD size)
+    {
+        DWORD got = Read(buffer, size);
+        if (got == READ_FAILED) Fail("the file cannot be read");
+        if (got != size) Fail("the file is cut short");
+    }
+    // False when the bytes cannot all be read; no failure.
+    bool TryRead(void* buffer, DWORD size) { return Read(buffer, size) == size; }
+
+private:
+    static constexpr DWORD READ_FAILED = 0xFFFFFFFF;
+
+    // The bytes read, READ_FAILED when the system refused.
+    DWORD Read(void* buffer, DWORD size)
+    {
+        if (position_ + size <= blockSize_) {
+            std::memcpy(buffer, block_ + position_, size);
+            position_ += size;
+            return size;
+        }
+        LARGE_INTEGER to;
+        to.QuadPart = static_cast<LONGLONG>(position_);
+        DWORD got = 0;
+        if (!SetFilePointerEx(file_, to, nullptr, FILE_BEGIN) || !ReadFile(file_, buffer, size, &got, nullptr))
+            return READ_FAILED;
+        position_ += got;
+        return got;
+    }
+
+    HANDLE file_;
+    BYTE block_[4096];
+    DWORD blockSize_ = 0;
+    UINT64 position_ = 0;
+};
 
 WORD Le16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 DWORD Le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
@@ -60,10 +100,10 @@ bool IsId(const BYTE* id, const char* text)
 }
 
 // The body bytes up to the first zero, from the ANSI code page.
-CString ReadText(HANDLE file, DWORD size)
+CString ReadText(CChunkInput& file, DWORD size)
 {
     std::string bytes(size, '\0');
-    if (size > 0) ReadExact(file, &bytes[0], size);
+    if (size > 0) file.ReadExact(&bytes[0], size);
     return CString(bytes.c_str());
 }
 
@@ -84,7 +124,7 @@ int RootKeyFromNote(unsigned note, bool upperOctave)
 }
 
 struct Walk {
-    HANDLE file;
+    CChunkInput& file;
     UINT64 fileSize;
     CSoundFileTags* tags;
     WAVEFORMATEX& format;
@@ -104,11 +144,11 @@ struct Walk {
     {
         if (size < 16) Fail("the format chunk is too short");
         BYTE body[40];
-        ReadExact(file, body, 16);
+        file.ReadExact(body, 16);
         WORD tag = Le16(body);
         if (tag == WAVE_FORMAT_EXTENSIBLE) {
             if (size < 40) Fail("the extensible format chunk is too short");
-            ReadExact(file, body + 16, 24);
+            file.ReadExact(body + 16, 24);
             if (std::memcmp(body + 24, SUBTYPE_PCM, 16) == 0) {
                 tag = WAVE_FORMAT_PCM;
             } else if (std::memcmp(body + 24, SUBTYPE_FLOAT, 16) == 0) {
@@ -130,7 +170,7 @@ struct Walk {
     {
         if (size < 24) Fail("the acid chunk is too short");
         BYTE body[24];
-        ReadExact(file, body, 24);
+        file.ReadExact(body, 24);
         int key = RootKeyFromNote(Le16(body + 4), true);
         if (key >= 0) tags->rootKey = key;
         DWORD bits = Le32(body + 20);
@@ -143,12 +183,12 @@ struct Walk {
     {
         if (size < 4) Fail("the LIST chunk is too short");
         BYTE type[4];
-        ReadExact(file, type, 4);
+        file.ReadExact(type, 4);
         if (!IsId(type, "INFO")) return;
         DWORD remaining = size - 4;
         while (remaining >= 8) {
             BYTE header[8];
-            ReadExact(file, header, 8);
+            file.ReadExact(header, 8);
             remaining -= 8;
             DWORD subSize = Le32(header + 4);
             if (subSize > remaining) return;
@@ -156,18 +196,15 @@ struct Walk {
                 tags->soundId = ReadText(file, subSize < MAX_TAG_TEXT ? subSize : MAX_TAG_TEXT);
                 return;
             }
-            LARGE_INTEGER skip;
-            skip.QuadPart = subSize;
-            if (!SetFilePointerEx(file, skip, nullptr, FILE_CURRENT)) Fail("the file cannot be read");
+            file.Skip(subSize);
             remaining -= subSize;
             if ((subSize & 1) && remaining > 0) {
                 BYTE pad;
-                ReadExact(file, &pad, 1);
+                file.ReadExact(&pad, 1);
                 if (pad == 0) {
                     --remaining;
                 } else {
-                    skip.QuadPart = -1;
-                    if (!SetFilePointerEx(file, skip, nullptr, FILE_CURRENT)) Fail("the file cannot be read");
+                    file.Skip(-1);
                 }
             }
         }
@@ -184,7 +221,7 @@ struct Walk {
         DWORD need = aifc ? 23 : 18;
         if (size < need) Fail("the COMM chunk is too short");
         BYTE body[23];
-        ReadExact(file, body, need);
+        file.ReadExact(body, need);
         WORD tag = WAVE_FORMAT_PCM;
         if (aifc) {
             const BYTE* type = body + 18;
@@ -207,7 +244,7 @@ struct Walk {
     {
         if (size < 15) Fail("the basc chunk is too short");
         BYTE body[15];
-        ReadExact(file, body, 15);
+        file.ReadExact(body, 15);
         int key = RootKeyFromNote(Be16(body + 8), false);
         if (key >= 0) tags->rootKey = key;
     }
@@ -288,9 +325,11 @@ HANDLE WalkChunks(const wchar_t* path, WAVEFORMATEX& format, DWORD& dataOffset, 
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file.Get(), &size)) Fail("the file cannot be read");
     UINT64 fileSize = static_cast<UINT64>(size.QuadPart);
+    CChunkInput input(file.Get());
+    input.ReadFirstBlock();
 
     BYTE header[12];
-    ReadExact(file.Get(), header, 12);
+    input.ReadExact(header, 12);
     bool riff = IsId(header, "RIFF");
     bool aifc = false;
     UINT64 containerSize;
@@ -307,12 +346,12 @@ HANDLE WalkChunks(const wchar_t* path, WAVEFORMATEX& format, DWORD& dataOffset, 
         Fail("the file is no WAVE or AIFF file");
     }
 
-    Walk walk{file.Get(), fileSize, tags, format, dataOffset, dataSize};
+    Walk walk{input, fileSize, tags, format, dataOffset, dataSize};
     UINT64 position = 12;
     while (position < fileSize && fileSize - position >= 8) {
-        SeekTo(file.Get(), position);
+        input.Seek(position);
         BYTE chunk[8];
-        ReadExact(file.Get(), chunk, 8);
+        input.ReadExact(chunk, 8);
         DWORD bodySize = riff ? Le32(chunk + 4) : Be32(chunk + 4);
         UINT64 end = position + 8 + bodySize;
         if (end > fileSize) Fail("the chunk " + IdText(chunk) + " runs past the end of the file");
@@ -321,9 +360,8 @@ HANDLE WalkChunks(const wchar_t* path, WAVEFORMATEX& format, DWORD& dataOffset, 
         if (walk.formatSeen && walk.dataSeen && position >= containerSize + 8) break;
         if ((bodySize & 1) && end < fileSize) {
             BYTE pad = 0;
-            DWORD got = 0;
-            SeekTo(file.Get(), end);
-            if (!ReadFile(file.Get(), &pad, 1, &got, nullptr) || got != 1 || pad == 0) ++end;
+            input.Seek(end);
+            if (!input.TryRead(&pad, 1) || pad == 0) ++end;
         }
         position = end;
     }
@@ -354,12 +392,9 @@ HANDLE WalkChunks(const wchar_t* path, WAVEFORMATEX& format, DWORD& dataOffset, 
     if (dataSize == 0) Fail("the sample data holds no whole frame");
     if (static_cast<UINT64>(dataOffset) + dataSize > fileSize) Fail("the sample data runs past the end of the file");
 
-    HANDLE duplicate = nullptr;
-    if (!DuplicateHandle(GetCurrentProcess(), file.Get(), GetCurrentProcess(), &duplicate, 0, FALSE,
-                         DUPLICATE_SAME_ACCESS)) {
-        Fail("the file cannot be read");
-    }
-    return duplicate;
+    // The walk's own handle, not a duplicate of it: under Wine every handle
+    // made and closed is a trip to its server, for each file of a scan.
+    return file.Release();
 }
 
 } // namespace

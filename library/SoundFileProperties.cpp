@@ -82,10 +82,10 @@ ListItemPtr ReadChunkFile(const CString& path)
 
 ListItemPtr ReadMp3File(const CString& path)
 {
-    CMp3StreamInfo info;
-    if (!ParseMp3File(path, info)) return nullptr;
+    // Parsed and dated through one open: under Wine every open is a trip to its server.
     CHandleOwner file(OpenForReading(path));
-    if (!file.IsValid()) return nullptr;
+    CMp3StreamInfo info;
+    if (!file.IsValid() || !ParseMp3Stream(info, file.Get())) return nullptr;
     ListItemPtr item = NewFileItem(path, info.fileSize, LastWriteTime(file.Get()), Mp3Duration(info));
     SetFormat(*item, info.channelMode == 3 ? 1 : 2, static_cast<int>(info.sampleRate), 16);
     return item;

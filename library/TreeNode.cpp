@@ -2,6 +2,17 @@
 
 #include <algorithm>
 
+std::atomic<unsigned long> CTreeNode::changes_{0};
+
+CTreeNodeFlag& CTreeNodeFlag::operator=(bool value)
+{
+    if (value != value_) {
+        value_ = value;
+        CTreeNode::NoteChange();
+    }
+    return *this;
+}
+
 CTreeNode::~CTreeNode()
 {
     for (const TreeNodePtr& child : children_) {
@@ -30,8 +41,16 @@ void CTreeNode::RemoveFromParent()
     UpdateLevel();
 }
 
+void CTreeNode::SetName(const CString& name)
+{
+    name_ = name;
+    NoteChange();
+}
+
+// Every change of a node's children ends here.
 void CTreeNode::UpdateLevel()
 {
+    NoteChange();
     level = 0;
     for (TreeNodePtr node = GetParent(); node; node = node->GetParent()) ++level;
     for (const TreeNodePtr& child : children_) child->UpdateLevel();
@@ -106,6 +125,7 @@ TreeNodePtr CTreeNode::GetNext()
 void CTreeNode::SortChildren()
 {
     std::stable_sort(children_.begin(), children_.end(), CompareNodeNames);
+    NoteChange();
     for (const TreeNodePtr& child : children_) child->SortChildren();
 }
 

@@ -5,12 +5,27 @@
 
 #include "CString.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
 class CTreeNode;
 using TreeNodePtr = std::shared_ptr<CTreeNode>;
 using TreeNodeVector = std::vector<TreeNodePtr>;
+
+// A display flag that counts a change of its value as a change of the tree
+// (CTreeNode::ChangeCount); it reads and assigns like a bool.
+class CTreeNodeFlag {
+public:
+    CTreeNodeFlag(bool value) : value_(value) {}
+    CTreeNodeFlag(const CTreeNodeFlag&) = default;
+    CTreeNodeFlag& operator=(const CTreeNodeFlag& other) { return *this = other.value_; }
+    CTreeNodeFlag& operator=(bool value);
+    operator bool() const { return value_; }
+
+private:
+    bool value_;
+};
 
 class CTreeNode : public std::enable_shared_from_this<CTreeNode> {
 public:
@@ -34,7 +49,7 @@ public:
     const TreeNodeVector& GetChildren() const { return children_; }
 
     const CString& GetName() const { return name_; }
-    void SetName(const CString& name) { name_ = name; }
+    void SetName(const CString& name);
     CString GetIconFile() const { return iconFile_; }
     void SetIconFile(const CString& iconFile) { iconFile_ = iconFile; }
 
@@ -57,11 +72,18 @@ public:
     // Stable sort of the whole subtree's children by CompareNodeNames.
     void SortChildren();
 
+    // Grows with every change, in any tree, of what a tree view's rows are
+    // made of: children, names, levels, the visible and expanded flags. A
+    // view keeps its rows while it stays the same. Nodes are built on the
+    // scan's worker too, hence atomic.
+    static unsigned long ChangeCount() { return changes_.load(std::memory_order_relaxed); }
+    static void NoteChange() { changes_.fetch_add(1, std::memory_order_relaxed); }
+
     // Number of ancestors; written only by UpdateLevel.
     int level = 0;
-    bool visible = true;
+    CTreeNodeFlag visible = true;
     bool selected = false;
-    bool expanded = false;
+    CTreeNodeFlag expanded = false;
 
 protected:
     bool IsOpen() const { return expanded && !children_.empty(); }
@@ -69,6 +91,8 @@ protected:
 private:
     bool HasStrictAncestor(const TreeNodePtr& candidate) const;
     int IndexInParent(const CTreeNode& parent) const;
+
+    static std::atomic<unsigned long> changes_;
 
     std::weak_ptr<CTreeNode> parent_;
     TreeNodeVector children_;

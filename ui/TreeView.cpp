@@ -16,12 +16,12 @@ const COLORREF HIGHLIGHT_UNFOCUSED = RGB(208, 208, 208);
 const COLORREF TEXT = RGB(75, 75, 75);
 const int ICON_SIZE = 16;
 
-void AppendSubtree(const TreeNodePtr& node, TreeNodeVector& nodes)
+void AppendSubtree(CTreeNode& node, std::vector<CTreeNode*>& rows)
 {
-    if (!node->visible) return;
-    nodes.push_back(node);
-    if (node->expanded)
-        for (const TreeNodePtr& child : node->GetChildren()) AppendSubtree(child, nodes);
+    if (!node.visible) return;
+    rows.push_back(&node);
+    if (node.expanded)
+        for (const TreeNodePtr& child : node.GetChildren()) AppendSubtree(*child, rows);
 }
 
 void ClearSelection(CTreeNode& node)
@@ -66,6 +66,7 @@ void CTreeView::SetRoot(const TreeNodePtr& root)
 {
     EndRename();
     m_root = root;
+    m_rowsValid = false;
     SelectNode(m_root);
     Invalidate();
 }
@@ -73,6 +74,7 @@ void CTreeView::SetRoot(const TreeNodePtr& root)
 void CTreeView::SetShowRoot(bool show)
 {
     m_showRoot = show;
+    m_rowsValid = false;
     Invalidate();
 }
 
@@ -124,20 +126,54 @@ void CTreeView::EnsureVisible(const TreeNodePtr& node)
     const int old = m_vAxis.position;
     if (r.top < 0) m_vAxis.position -= -r.top;
     else if (r.bottom >= client.bottom) m_vAxis.position += r.bottom - client.bottom;
-    UpdateScrollBars();
+    // The paint above has set the bars for the current rows: only a move
+    // is left to show.
+    if (m_vAxis.position == old) return;
+    SetVerticalBarPosition();
     // The rows moved: what the back buffer holds is stale.
-    if (m_vAxis.position != old) Invalidate();
+    Invalidate();
+}
+
+void CTreeView::SetVerticalBarPosition()
+{
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_POS;
+    info.nPos = m_vAxis.position;
+    SetScrollInfo(SB_VERT, &info, TRUE);
+    // The bar keeps the position within its range.
+    if (GetScrollInfo(SB_VERT, &info)) m_vAxis.position = info.nPos;
+}
+
+const std::vector<CTreeNode*>& CTreeView::Rows() const
+{
+    const unsigned long changes = CTreeNode::ChangeCount();
+    if (m_rowsValid && changes == m_rowsChangeCount) return m_rows;
+    m_rows.clear();
+    if (m_root) {
+        if (m_showRoot) AppendSubtree(*m_root, m_rows);
+        else
+            for (const TreeNodePtr& child : m_root->GetChildren()) AppendSubtree(*child, m_rows);
+    }
+    m_rowsValid = true;
+    m_rowsChangeCount = changes;
+    m_contentWidth = 0;
+    return m_rows;
 }
 
 void CTreeView::GetVisibleNodes(TreeNodeVector& nodes) const
 {
+    const std::vector<CTreeNode*>& rows = Rows();
     nodes.clear();
-    if (!m_root) return;
-    if (m_showRoot) {
-        AppendSubtree(m_root, nodes);
-        return;
-    }
-    for (const TreeNodePtr& child : m_root->GetChildren()) AppendSubtree(child, nodes);
+    nodes.reserve(rows.size());
+    for (CTreeNode* row : rows) nodes.push_back(row->shared_from_this());
+}
+
+int CTreeView::FindRowIndex(const TreeNodePtr& node) const
+{
+    const std::vector<CTreeNode*>& rows = Rows();
+    const auto found = std::find(rows.begin(), rows.end(), node.get());
+    return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
 }
 
 int CTreeView::IconWidth(const CTreeNode& node)
@@ -156,25 +192,23 @@ SIZE CTreeView::NameSize(const CString& name)
     return size;
 }
 
-CTreeView::CRow CTreeView::MakeRow(const TreeNodePtr& node, int index)
+CTreeView::CRow CTreeView::MakeRow(const CTreeNode& node, int index)
 {
     CRow row;
     row.index = index;
-    row.x = Level(*node) * INDENT - m_hAxis.position + 4;
+    row.x = Level(node) * INDENT - m_hAxis.position + 4;
     row.top = TOP_MARGIN + ROW_HEIGHT * index - m_vAxis.position;
-    row.iconWidth = IconWidth(*node);
-    row.name = NameSize(node->GetName());
+    row.iconWidth = IconWidth(node);
+    row.name = NameSize(node.GetName());
     return row;
 }
 
 bool CTreeView::FindRow(const TreeNodePtr& node, CRow& row)
 {
     if (!node) return false;
-    TreeNodeVector nodes;
-    GetVisibleNodes(nodes);
-    auto found = std::find(nodes.begin(), nodes.end(), node);
-    if (found == nodes.end()) return false;
-    row = MakeRow(node, static_cast<int>(found - nodes.begin()));
+    const int index = FindRowIndex(node);
+    if (index < 0) return false;
+    row = MakeRow(*node, index);
     return true;
 }
 
@@ -197,12 +231,11 @@ RECT CTreeView::GetLabelRect(const TreeNodePtr& node)
 
 TreeNodePtr CTreeView::HitTest(int y, RECT* row, RECT* label)
 {
-    TreeNodeVector nodes;
-    GetVisibleNodes(nodes);
+    const std::vector<CTreeNode*>& rows = Rows();
     // Truncating towards zero: the top margin belongs to the first row.
     const int index = (m_vAxis.position + y - TOP_MARGIN) / ROW_HEIGHT;
-    if (index < 0 || index >= static_cast<int>(nodes.size())) return TreeNodePtr();
-    const TreeNodePtr& node = nodes[index];
+    if (index < 0 || index >= static_cast<int>(rows.size())) return TreeNodePtr();
+    const TreeNodePtr node = rows[index]->shared_from_this();
     if (row) *row = GetNodeRect(node);
     if (label) *label = GetLabelRect(node);
     return node;
@@ -210,6 +243,8 @@ TreeNodePtr CTreeView::HitTest(int y, RECT* row, RECT* label)
 
 void CTreeView::StopRenameTimer()
 {
+    if (!m_renameTimerRunning) return;
+    m_renameTimerRunning = false;
     if (IsWindow()) KillTimer(RENAME_TIMER);
 }
 
@@ -227,17 +262,20 @@ void CTreeView::Redraw()
     StopRenameTimer();
 }
 
-void CTreeView::UpdateExtents(const TreeNodeVector& nodes)
+void CTreeView::UpdateExtents(const std::vector<CTreeNode*>& rows)
 {
-    int width = 0;
-    for (const TreeNodePtr& node : nodes) {
-        const int iconWidth = IconWidth(*node);
-        const int w = Level(*node) * INDENT + (iconWidth ? iconWidth + 1 : 0) + NameSize(node->GetName()).cx + 4;
-        width = std::max(width, w);
+    // Measured again only when the rows were built again.
+    if (m_contentWidth == 0) {
+        int width = 0;
+        for (const CTreeNode* node : rows) {
+            const int iconWidth = IconWidth(*node);
+            const int w = Level(*node) * INDENT + (iconWidth ? iconWidth + 1 : 0) + NameSize(node->GetName()).cx + 4;
+            width = std::max(width, w);
+        }
+        m_contentWidth = std::max(1, width + 8);
     }
-    m_contentWidth = std::max(1, width + 8);
     m_hAxis.extent = m_contentWidth;
-    m_vAxis.extent = std::max(1, ROW_HEIGHT * static_cast<int>(nodes.size()) + 8);
+    m_vAxis.extent = std::max(1, ROW_HEIGHT * static_cast<int>(rows.size()) + 8);
     RECT client = {};
     GetClientRect(&client);
     const SIZE extent = {m_hAxis.extent, m_vAxis.extent};
@@ -261,9 +299,8 @@ void CTreeView::EnsureBuffer(int width, int height)
 
 void CTreeView::Paint()
 {
-    TreeNodeVector nodes;
-    GetVisibleNodes(nodes);
-    UpdateExtents(nodes);
+    const std::vector<CTreeNode*>& rows = Rows();
+    UpdateExtents(rows);
     RECT client = {};
     GetClientRect(&client);
     EnsureBuffer(client.right, client.bottom);
@@ -275,11 +312,11 @@ void CTreeView::Paint()
     const int rightEdge = std::max(static_cast<int>(client.right), m_contentWidth - 8 - m_hAxis.position);
     // Only the rows in view are drawn.
     const int first = std::max(0, (m_vAxis.position - TOP_MARGIN) / ROW_HEIGHT - 1);
-    for (int i = first; i < static_cast<int>(nodes.size()); ++i) {
-        const CRow row = MakeRow(nodes[i], i);
+    for (int i = first; i < static_cast<int>(rows.size()); ++i) {
+        const CRow row = MakeRow(*rows[i], i);
         if (row.top >= client.bottom) break;
         if (row.top + ROW_HEIGHT < 0) continue;
-        PaintRow(dc, nodes[i], row, rightEdge, focused);
+        PaintRow(dc, rows[i]->shared_from_this(), row, rightEdge, focused);
     }
 }
 

@@ -154,18 +154,31 @@ private:
         SIZE name = {0, 0}; // the name's extent
     };
 
+    // The display list, built again only when the root, the show-root
+    // setting or any tree changed (CTreeNode::ChangeCount): a key or a paint
+    // then costs the rows in view, not the whole tree. Building it clears
+    // the content width, which UpdateExtents measures again.
+    const std::vector<CTreeNode*>& Rows() const;
+    // The node's index in the display list, -1 when it is not a row.
+    int FindRowIndex(const TreeNodePtr& node) const;
     // Row geometry of a node, false when it is not a row.
     bool FindRow(const TreeNodePtr& node, CRow& row);
-    CRow MakeRow(const TreeNodePtr& node, int index);
+    CRow MakeRow(const CTreeNode& node, int index);
     static int Level(const CTreeNode& node) { return node.level + node.GetIndentOffset(); }
     static int IconWidth(const CTreeNode& node);
     // The name's extent in the tree's font, measured once per distinct name.
     SIZE NameSize(const CString& name);
-    void UpdateExtents(const TreeNodeVector& nodes);
+    void UpdateExtents(const std::vector<CTreeNode*>& rows);
     void EnsureBuffer(int width, int height);
     void PaintRow(HDC dc, const TreeNodePtr& node, const CRow& row, int rightEdge, bool focused);
     void PaintIcon(HDC dc, const CTreeNode& node, int x, int top);
+    void StartRenameTimer();
+    // Stops timer 1 when it runs: Wine takes a trip to its server for every
+    // KillTimer, and every paint and selection would stop it.
     void StopRenameTimer();
+    // Moves only the vertical bar's thumb: every bar set again costs Wine a
+    // repaint of the bar.
+    void SetVerticalBarPosition();
     // Commits a running rename; true when one was running.
     bool EndRenameIfRunning();
     void StartSplitter();
@@ -208,7 +221,13 @@ private:
     bool m_dirty = true;
     HFONT m_font;
     HGDIOBJ m_previousFont = nullptr;
-    int m_contentWidth = 1;
+    // Plain pointers: the rows never keep a node alive, and a node leaves a
+    // tree only through a change that makes the rows be built again.
+    mutable std::vector<CTreeNode*> m_rows;
+    mutable bool m_rowsValid = false;
+    mutable unsigned long m_rowsChangeCount = 0;
+    // 0 until measured for the current rows.
+    mutable int m_contentWidth = 0;
     // What the scroll bars were last given: setting them is slow under Wine,
     // so a paint that changes none of it leaves them alone.
     SIZE m_barsExtent = {0, 0};
@@ -221,6 +240,7 @@ private:
     };
     std::unordered_map<CString, SIZE, CNameHash> m_nameSizes;
 
+    bool m_renameTimerRunning = false;
     int m_mouseMode = MODE_NONE;
     POINT m_pressPoint = {0, 0};
     TreeNodePtr m_pressedNode;

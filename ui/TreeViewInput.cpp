@@ -14,6 +14,11 @@ const int EXPANDER_ZONE = 20;
 
 } // namespace
 
+void CTreeView::StartRenameTimer()
+{
+    m_renameTimerRunning = SetTimer(RENAME_TIMER, DELAYED_EDIT_MS) != 0;
+}
+
 void CTreeView::StartSplitter()
 {
     m_mouseMode = MODE_SPLITTER;
@@ -25,14 +30,14 @@ void CTreeView::SelectNeighbour(int step)
     const TreeNodePtr selected = GetSelectedNode();
     if (!selected) return;
     EnsureVisible(selected);
-    TreeNodeVector nodes;
-    GetVisibleNodes(nodes);
-    const auto found = std::find(nodes.begin(), nodes.end(), selected);
-    if (found == nodes.end()) return;
-    const long target = (found - nodes.begin()) + step;
-    if (target < 0 || target >= static_cast<long>(nodes.size()) || !nodes[target]->CanSelect()) return;
-    SelectNode(nodes[target]);
-    EnsureVisible(nodes[target]);
+    const int index = FindRowIndex(selected);
+    if (index < 0) return;
+    const std::vector<CTreeNode*>& rows = Rows();
+    const long target = static_cast<long>(index) + step;
+    if (target < 0 || target >= static_cast<long>(rows.size()) || !rows[target]->CanSelect()) return;
+    const TreeNodePtr node = rows[target]->shared_from_this();
+    SelectNode(node);
+    EnsureVisible(node);
 }
 
 void CTreeView::OnKeyDown(UINT key)
@@ -163,7 +168,7 @@ LRESULT CTreeView::OnEditKeyDown(UINT, WPARAM wParam, LPARAM, BOOL& bHandled)
 LRESULT CTreeView::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL& bHandled)
 {
     if (wParam == RENAME_TIMER) {
-        KillTimer(RENAME_TIMER);
+        StopRenameTimer();
         BeginRename(GetSelectedNode());
     }
     bHandled = FALSE;
@@ -287,7 +292,7 @@ LRESULT CTreeView::OnButtonUp(UINT, WPARAM, LPARAM lParam, BOOL&)
     const int mode = m_mouseMode;
     m_mouseMode = MODE_NONE;
     if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-    if (mode == MODE_RENAME_PRESS) SetTimer(RENAME_TIMER, DELAYED_EDIT_MS);
+    if (mode == MODE_RENAME_PRESS) StartRenameTimer();
     else if (mode == MODE_DRAG) RaiseEvent(OnDrop, m_pressedNode, point);
     else if (mode == MODE_CONTEXT) RaiseEvent(OnContextMenu, m_pressedNode, zel::ClientToScreen(point, m_hWnd));
     return 0;

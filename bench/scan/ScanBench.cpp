@@ -105,8 +105,10 @@ int wmain(int argc, wchar_t** argv)
     double b = Median(bare), s = Median(scan), r = Median(rescan);
     std::printf("files %zu, items %zu (median of 3 rounds)\n", files, items);
     std::printf("find + open + read 4 KB  %9.0f files/s\n", b);
-    std::printf("scan                     %9.0f files/s   ratio %.2f (goal >= %.2f)\n", s, s / b, goal);
+    std::printf("scan                     %9.0f files/s   ratio %.2f (goal >= %.2f: %s)\n", s, s / b, goal,
+                s / b >= goal ? "met" : "NOT met");
     std::printf("status text              %9.1f %% of the scan's time\n", Median(status));
-    std::printf("rescan, same map         %9.0f files/s   %.1fx the first scan (goal >= 5)\n", r, r / s);
+    std::printf("rescan, same map         %9.0f files/s   %.1fx the first scan (goal >= 5: %s)\n", r, r / s,
+                r / s >= 5 ? "met" : "NOT met");
     return 0;
 }

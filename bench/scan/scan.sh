@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The folder scan's files per second against a bare find-open-read loop over
-# the same files under the same Wine: 20 000 WAV/AIFF files (goal 0.7, plus
+# the same files under the same Wine: 20 000 WAV/AIFF files (goal 0.8, plus
 # the status line's share and a rescan through the same map, goal 5x),
-# 2 000 MP3 files (goal 0.5) and 500 FLAC files (reported).
+# 2 000 MP3 files (goal 0.7) and 500 FLAC files (reported).
 # Usage: bench/scan/scan.sh (after scripts/build.sh win64 scan_bench)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -40,8 +40,8 @@ copies "$work/flac" 500 "$work/one.flac"
 
 wine_env_up
 echo "== 20 000 WAV/AIFF files"
-"$WINE" "$bench" 0.7 "$(winpath "$work/wav")" .wav .aif .aiff | tr -d '\r'
+"$WINE" "$bench" 0.8 "$(winpath "$work/wav")" .wav .aif .aiff | tr -d '\r'
 echo "== 2 000 MP3 files"
-"$WINE" "$bench" 0.5 "$(winpath "$work/mp3")" .mp3 | tr -d '\r'
+"$WINE" "$bench" 0.7 "$(winpath "$work/mp3")" .mp3 | tr -d '\r'
 echo "== 500 FLAC files (reported)"
 "$WINE" "$bench" 0 "$(winpath "$work/flac")" .flac | tr -d '\r'

@@ -23,6 +23,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+const double KEY_GOAL_MS = 8;
+const double PAINT_RATIO_GOAL = 1.5;
+const double ICON_PAINT_GOAL_MS = 10;
+
 double Ms(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -137,12 +141,15 @@ int main()
                 const int keys = 1000;
                 const auto start = Clock::now();
                 for (int k = 0; k < keys; ++k) ::SendMessageW(tree, WM_KEYDOWN, VK_DOWN, 0);
-                std::printf("%s counts: 1 000 Down keys through 20 000 folders: %.2f ms per key (goal: under 20)\n",
-                            counts ? "with" : "without", Ms(start) / keys);
+                const double perKey = Ms(start) / keys;
+                std::printf("%s counts: 1 000 Down keys through 20 000 folders: %.2f ms per key (goal <= %.0f ms: %s)\n",
+                            counts ? "with" : "without", perKey, KEY_GOAL_MS, perKey <= KEY_GOAL_MS ? "met" : "NOT met");
             }
         }
-        std::printf("%s counts: paint 20 000 folders %.2f ms, 200 folders %.2f ms, ratio %.2f (goal: within 2x)\n",
-                    counts ? "with" : "without", paint[1], paint[0], paint[1] / std::max(paint[0], 0.001));
+        const double ratio = paint[1] / std::max(paint[0], 0.001);
+        std::printf("%s counts: paint 20 000 folders %.2f ms, 200 folders %.2f ms, ratio %.2f (goal <= %.1fx: %s)\n",
+                    counts ? "with" : "without", paint[1], paint[0], ratio, PAINT_RATIO_GOAL,
+                    ratio <= PAINT_RATIO_GOAL ? "met" : "NOT met");
     }
 
     auto bookmarks = std::make_shared<CBookmarkRootNode>();
@@ -159,7 +166,9 @@ int main()
     tree.Create(host, tall, nullptr, 0, WS_EX_CLIENTEDGE);
     tree.SetRoot(bookmarks);
     tree.Paint();
-    std::printf("50 rows with missing icon files: paint %.2f ms (goal: 10)\n", PaintMs(tree, 20));
+    const double iconPaint = PaintMs(tree, 20);
+    std::printf("50 rows with missing icon files: paint %.2f ms (goal <= %.0f ms: %s)\n", iconPaint,
+                ICON_PAINT_GOAL_MS, iconPaint <= ICON_PAINT_GOAL_MS ? "met" : "NOT met");
     ::DestroyWindow(host);
     return 0;
 }

@@ -196,6 +196,22 @@ TEST(SoundFileChunksTest, SoundIdPrecedence)
     EXPECT_EQ(CString(L"B"), Read(Form("AIFF", FormChunk("SND_", "A") + aiff + FormChunk("SND_", "B")), true).tags.soundId);
 }
 
+// The first 4 KB are read at once: chunks inside it, across its end and
+// behind it read alike.
+TEST(SoundFileChunksTest, ChunksAroundTheFirstBlockReadAlike)
+{
+    const std::string tags = Acid(60, 120.0f) +
+                             RiffChunk("LIST", "INFO" + RiffChunk("INAM", "abc") + RiffChunk("SND_", "L-2"));
+    for (size_t samples = 3990; samples <= 4100; ++samples) {
+        SCOPED_TRACE(samples);
+        const Result r = Read(Riff(Fmt(1, 1, 8000, 8) + Data(samples) + tags), true);
+        EXPECT_EQ(samples, r.size);
+        EXPECT_EQ(0, r.tags.rootKey);
+        EXPECT_EQ(120.0, r.tags.tempo);
+        EXPECT_EQ(CString(L"L-2"), r.tags.soundId);
+    }
+}
+
 TEST(SoundFileChunksTest, TagsAreResetEvenWhenTheCallFails)
 {
     TempFolder temp;

@@ -54,6 +54,55 @@ TEST_F(TreeViewTest, DisplayListFollowsShowRootVisibilityAndExpansion)
     }
 }
 
+// The rows are kept between paints: changes made to the nodes without a
+// word to the tree must still show at its next look at them.
+TEST_F(TreeViewTest, RowsFollowNodeChangesMadeBehindTheTreesBack)
+{
+    const struct {
+        const char* name;
+        std::function<void(TreeViewTest&)> change;
+        const char* rows;
+    } cases[] = {
+        {"expanded", [](TreeViewTest& t) { t.Node(L"Alpha2")->expanded = true; },
+         "Content Alpha Alpha1 Alpha2 Alpha2a Gamma"},
+        {"collapsed", [](TreeViewTest& t) { t.Node(L"Alpha")->expanded = false; }, "Content Alpha Gamma"},
+        {"shown", [](TreeViewTest& t) { t.Node(L"Hidden")->visible = true; }, "Content Alpha Alpha1 Alpha2 Hidden Gamma"},
+        {"flag copied", [](TreeViewTest& t) { t.Node(L"Alpha2")->expanded = t.Node(L"Alpha")->expanded; },
+         "Content Alpha Alpha1 Alpha2 Alpha2a Gamma"},
+        {"child added", [](TreeViewTest& t) { t.Add(t.Node(L"Alpha"), L"Alpha3"); },
+         "Content Alpha Alpha1 Alpha2 Alpha3 Gamma"},
+        {"child removed", [](TreeViewTest& t) { t.Node(L"Alpha1")->RemoveFromParent(); }, "Content Alpha Alpha2 Gamma"},
+        {"children sorted", [](TreeViewTest& t) {
+             t.Add(t.Node(L"Alpha"), L"Aardvark");
+             t.Node(L"Alpha")->SortChildren();
+         }, "Content Alpha Aardvark Alpha1 Alpha2 Gamma"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildTree();
+        tree->SetRoot(root);
+        tree->Redraw();
+        EXPECT_EQ("Content Alpha Alpha1 Alpha2 Gamma", Join(Rows()));
+        c.change(*this);
+        EXPECT_EQ(c.rows, Join(Rows()));
+        const TreeNodePtr last = tree->HitTest(RowCentre(static_cast<int>(Rows().size()) - 1));
+        EXPECT_EQ(CString(L"Gamma"), NameOf(last)) << "hit test";
+    }
+
+    // A longer name widens the content, and the horizontal bar with it.
+    BuildTree();
+    tree->SetRoot(root);
+    tree->Redraw();
+    const CString longName(std::wstring(120, L'W').c_str());
+    Node(L"Gamma")->SetName(longName);
+    tree->Redraw();
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE;
+    ASSERT_TRUE(tree->GetScrollInfo(SB_HORZ, &info));
+    EXPECT_GT(info.nMax, NameSize(longName).cx + 16);
+}
+
 TEST_F(TreeViewTest, RowGeometryIndentsByLevelAndIconAndScrolls)
 {
     tree->SetRoot(root);
@@ -153,6 +202,11 @@ TEST_F(TreeViewTest, EnsureVisibleExpandsAncestorsAndScrollsTheRowIntoView)
     EXPECT_GT(tree->m_vAxis.position, 0);
     EXPECT_LE(rect.bottom, client.bottom);
     EXPECT_GE(rect.top, 0);
+    SCROLLINFO bar = {};
+    bar.cbSize = sizeof(bar);
+    bar.fMask = SIF_POS;
+    ASSERT_TRUE(tree->GetScrollInfo(SB_VERT, &bar));
+    EXPECT_EQ(tree->m_vAxis.position, bar.nPos) << "the bar shows the move";
 
     tree->EnsureVisible(root);
     rect = tree->GetNodeRect(root);

@@ -97,9 +97,11 @@ public:
     double ScanInDialog(const CString& sounds)
     {
         ListItemMap items;
+        UnreadableFolders unreadable;
         CStatusProgressDialog<int> dialog(L"Searching the sounds...");
         dialog.m_job = [&] {
-            ScanSoundFolder(sounds, m_app.GetExtensions(), m_app, m_app.GetDataBase(), nullptr, &items, &dialog);
+            ScanSoundFolder(sounds, m_app.GetExtensions(), m_app, m_app.GetDataBase(), nullptr, &items, &unreadable,
+                            &dialog);
             return 0;
         };
         const double start = Seconds();

@@ -62,7 +62,9 @@ ListItemPtr CApplication::FindItem(const std::weak_ptr<CTreeNode>& folder, int s
 {
     ListItemVector items;
     if (!GetFolderItems(items, folder)) return nullptr;
-    SortItems(items);
+    // Only a position needs the display order; whether the item is there does
+    // not, and sorting tens of thousands of items would slow every step.
+    if (index) SortItems(items);
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i]->serial != serial) continue;
         if (index) *index = static_cast<int>(i);

@@ -52,8 +52,8 @@ public:
         if (!this->IsWindow() || m_updating) return;
         m_updating = true;
         // Showing a shown bar is not free under Wine.
-        if (m_hAxis.alwaysShowBar && !(this->GetStyle() & WS_HSCROLL)) this->ShowScrollBar(SB_HORZ, TRUE);
-        if (m_vAxis.alwaysShowBar && !(this->GetStyle() & WS_VSCROLL)) this->ShowScrollBar(SB_VERT, TRUE);
+        if (m_hAxis.alwaysShowBar && !IsBarShown(SB_HORZ)) this->ShowScrollBar(SB_HORZ, TRUE);
+        if (m_vAxis.alwaysShowBar && !IsBarShown(SB_VERT)) this->ShowScrollBar(SB_VERT, TRUE);
 
         // Start from the area without bars.
         RECT client = {};

@@ -106,6 +106,9 @@ void BenchFolderOf50000()
     CApplication app;
     ViewHost host{1000, 700};
     app.GetEditor()->Create(host.Window());
+    // The main form sizes the editor's base view in the program; left at its
+    // default size the views would lie clipped in it and never paint.
+    ::MoveWindow(app.GetEditor()->GetBaseView()->m_hWnd, 0, 0, 1000, 700, TRUE);
     std::shared_ptr<CListView> list = app.GetEditor()->GetListView();
     auto big = std::make_shared<CContentTopNode>();
     big->SetPath(L"D:\\Sounds\\Big");

@@ -363,6 +363,16 @@ private:
     mutable CCriticalSection m_extensionLock;                  // 29
     std::optional<CStandardGeometry> m_standardGeometry;       // 30
     std::optional<CSlimGeometry> m_slimGeometry;               // 31
+    // The items the player's play list was last made from or found equal to,
+    // with the player's play-list generation and the items' path changes at
+    // that moment: while both stay, the same items give the same play list
+    // (serials never change, nor a duration once read).
+    struct CPlayListSource {
+        ListItemVector items;
+        unsigned generation = 0;
+        unsigned pathChanges = 0;
+    };
+    std::optional<CPlayListSource> m_playListSource;           // 32
 
     // The updater is started at most once per run.
     bool m_updaterHandled = false;

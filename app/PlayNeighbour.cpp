@@ -12,7 +12,7 @@ bool FindPlayTarget(const TreeNodePtr& folder, const ListItemVector& items, int 
 
     const int neighbour = next ? index + 1 : index - 1;
     if (neighbour >= 0 && neighbour < static_cast<int>(items.size())) {
-        target = {folder, items[static_cast<size_t>(neighbour)], items};
+        target = {folder, items[static_cast<size_t>(neighbour)], {}};
         return true;
     }
     if (!content && !bookmark) return false;
@@ -24,6 +24,11 @@ bool FindPlayTarget(const TreeNodePtr& folder, const ListItemVector& items, int 
     ListItemVector otherItems;
     if (!itemsInOrder(other, otherItems) || otherItems.empty()) return false;
     ListItemPtr item = next ? otherItems.front() : otherItems.back();
-    target = {other, item, otherItems};
+    target = {other, item, std::move(otherItems)};
     return true;
+}
+
+const ListItemVector& PlayListOf(const CPlayTarget& target, const ListItemVector& items)
+{
+    return target.otherItems.empty() ? items : target.otherItems;
 }

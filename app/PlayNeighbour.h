@@ -9,9 +9,12 @@
 #include <functional>
 
 struct CPlayTarget {
-    TreeNodePtr folder;      // empty for the search results
+    TreeNodePtr folder; // empty for the search results
     ListItemPtr item;
-    ListItemVector playList; // the target folder's items in display order
+    // The neighbouring folder's items in display order when the step crossed
+    // into it; empty when it stayed among the starting items, which are then
+    // the play list (not copied: a folder may hold tens of thousands).
+    ListItemVector otherItems;
 };
 
 // Resolves a folder's items in display order; false when it has none to offer.
@@ -22,3 +25,7 @@ using FolderItemsInOrder = std::function<bool(const TreeNodePtr& folder, ListIte
 // there is no neighbour.
 bool FindPlayTarget(const TreeNodePtr& folder, const ListItemVector& items, int index, bool next,
                     const TreeNodePtr& trashCanRoot, const FolderItemsInOrder& itemsInOrder, CPlayTarget& target);
+
+// The target folder's items in display order: items are the starting items
+// that FindPlayTarget was given.
+const ListItemVector& PlayListOf(const CPlayTarget& target, const ListItemVector& items);

@@ -87,16 +87,24 @@ void CApplication::PlayItem(const TreeNodePtr& folder, const ListItemPtr& item, 
 void CApplication::SetPlayList(const ListItemVector& items)
 {
     // Stepping through one folder asks for the same list again and again;
-    // rebuilding tens of thousands of entries each time would slow every step.
-    if (IsSamePlayList(m_player->GetPlayList(), items)) return;
-    CPlayer::PlayList list;
-    list.reserve(items.size());
-    for (const ListItemPtr& item : items) list.push_back(MakePlayItem(*item));
-    m_player->SetPlayList(std::move(list));
+    // rebuilding or even comparing tens of thousands of entries each time
+    // would slow every step.
+    const unsigned pathChanges = CListItem::PathChanges();
+    if (m_playListSource && m_playListSource->pathChanges == pathChanges &&
+        m_playListSource->generation == m_player->GetPlayListGeneration() && m_playListSource->items == items)
+        return;
+    if (!IsSamePlayList(m_player->GetPlayList(), items)) {
+        CPlayer::PlayList list;
+        list.reserve(items.size());
+        for (const ListItemPtr& item : items) list.push_back(MakePlayItem(*item));
+        m_player->SetPlayList(std::move(list));
+    }
+    m_playListSource = CPlayListSource{items, m_player->GetPlayListGeneration(), pathChanges};
 }
 
 void CApplication::ClearPlayList()
 {
+    m_playListSource.reset();
     m_player->SetPlayList(CPlayer::PlayList());
 }
 
@@ -224,12 +232,14 @@ void CApplication::StepPlayback(bool next)
     const bool playing = current && !m_player->IsPaused();
     TreeNodePtr folder;
     ListItemPtr start;
-    ListItemVector items;
+    ListItemVector playFolderItems;
+    // Not copied from the list: tens of thousands of items would slow every step.
+    const ListItemVector* items = &playFolderItems;
     if (playing) {
-        if (!GetFolderItems(items, m_playFolder)) return;
-        SortItems(items);
+        if (!GetFolderItems(playFolderItems, m_playFolder)) return;
+        SortItems(playFolderItems);
         folder = GetPlayFolder();
-        for (const ListItemPtr& item : items) {
+        for (const ListItemPtr& item : playFolderItems) {
             if (item->serial != current->serial) continue;
             start = item;
             break;
@@ -239,12 +249,14 @@ void CApplication::StepPlayback(bool next)
         start = list->GetFirstSelectedItem();
         if (!start) return;
         folder = GetSelectedNode();
-        // The list keeps its items in display order already.
-        items = list->GetItems();
+        // The list keeps its items in display order already. They stay the
+        // list's while the target is shown: a target among them lies in the
+        // selected folder, which is then not selected again.
+        items = &list->GetItems();
     }
     int index = -1;
-    for (size_t i = 0; i < items.size(); ++i)
-        if (items[i] == start) index = static_cast<int>(i);
+    for (size_t i = 0; i < items->size(); ++i)
+        if ((*items)[i] == start) index = static_cast<int>(i);
     if (index < 0) return;
 
     const FolderItemsInOrder inOrder = [this](const TreeNodePtr& node, ListItemVector& found) {
@@ -253,10 +265,10 @@ void CApplication::StepPlayback(bool next)
         return true;
     };
     CPlayTarget target;
-    if (!FindPlayTarget(folder, items, index, next, m_trashCanRoot, inOrder, target)) return;
+    if (!FindPlayTarget(folder, *items, index, next, m_trashCanRoot, inOrder, target)) return;
     ShowPlayTarget(target.folder, target.item, !next);
     m_player->Stop();
-    if (m_autoPlay) SetPlayList(target.playList);
+    if (m_autoPlay) SetPlayList(PlayListOf(target, *items));
     if (playing) PlayItem(target.folder, target.item, 0);
 }
 

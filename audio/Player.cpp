@@ -151,7 +151,14 @@ void CPlayer::SetPlayList(PlayList list)
 {
     CLock hold(stateLock_);
     playList_.swap(list);
+    ++playListGeneration_;
     UpdateWishes();
+}
+
+unsigned CPlayer::GetPlayListGeneration()
+{
+    CLock hold(stateLock_);
+    return playListGeneration_;
 }
 
 bool CPlayer::IsPaused()

@@ -53,6 +53,9 @@ public:
 
     PlayList GetPlayList();
     void SetPlayList(PlayList list);
+    // Changes with every SetPlayList: the same number means the same list,
+    // known without copying or comparing its entries.
+    unsigned GetPlayListGeneration();
     bool IsPaused();
     // Inverts the pause flag when an item is current.
     void TogglePause();
@@ -109,6 +112,7 @@ private:
     // The destructor releases the output first: no tick runs while the preparer goes.
     CSourcePreparer preparer_;
     PlayList playList_;
+    unsigned playListGeneration_ = 0;
     PlayItemPtr currentItem_;
     PlayItemPtr finishedItem_;
     double endPosition_ = 0.0;

@@ -13,6 +13,7 @@ namespace {
 
 // Items are also built on the scan's worker thread.
 std::atomic<int> nextSerial{0};
+std::atomic<unsigned> pathChanges{0};
 
 bool IsJapanese() { return texts.language == CTextTable::LANGUAGE_JAPANESE; }
 
@@ -77,6 +78,12 @@ void CListItem::SetPath(const CString& path)
     path_ = zel::RemovePathDelimiter(path);
     pathKey_ = MakePathKey(path_);
     ForgetSearchText();
+    pathChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+unsigned CListItem::PathChanges()
+{
+    return pathChanges.load(std::memory_order_relaxed);
 }
 
 void CListItem::CopyUserFields(const CListItem& source)

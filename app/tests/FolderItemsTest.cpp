@@ -183,6 +183,6 @@ TEST(PlayNeighbourTest, StepsInsideAndAcrossFolders)
         if (!c.found) continue;
         EXPECT_EQ(c.targetFolder, target.folder) << c.name;
         EXPECT_EQ(c.targetItem, target.item) << c.name;
-        EXPECT_EQ(items(c.targetFolder), target.playList) << c.name;
+        EXPECT_EQ(items(c.targetFolder), PlayListOf(target, from)) << c.name;
     }
 }

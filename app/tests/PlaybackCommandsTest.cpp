@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 enum class Start { NOTHING, PLAYING, PAUSED };
@@ -127,6 +129,41 @@ TEST_F(ApplicationFixture, KeyboardSelectionPlaysAndDoubleClickEmptiesThePlayLis
     list->OnItemDblClick(aItems[1]);
     EXPECT_EQ(aItems[1]->serial, app->GetCurrentItem()->serial);
     EXPECT_TRUE(PlayListSerials().empty());
+}
+
+// Next while nothing plays makes the folder the play list; between two steps
+// a renamed item or a play list set elsewhere reaches the player, and with
+// nothing changed the entries stay those of the first step.
+TEST_F(ApplicationFixture, NextKeepsThePlayListInStepWithTheFolder)
+{
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool kept;
+    } cases[] = {
+        {"nothing changed", [] {}, true},
+        {"an item renamed", [&] { aItems[2]->SetPath(folder / L"A\\renamed.wav"); }, false},
+        {"the player's list set elsewhere", [&] { app->GetPlayer()->SetPlayList({}); }, false},
+    };
+    for (const auto& c : cases) {
+        app->ClearPlayList();
+        app->SelectNode(a);
+        Select(aItems[0]);
+        app->PlayNextItem();
+        const CPlayer::PlayList before = app->GetPlayer()->GetPlayList();
+        c.change();
+        Select(aItems[0]);
+        app->PlayNextItem();
+
+        const CPlayer::PlayList after = app->GetPlayer()->GetPlayList();
+        const ListItemVector& shown = list->GetItems();
+        ASSERT_EQ(shown.size(), after.size()) << c.name;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i]->serial, after[i]->serial) << c.name;
+            EXPECT_EQ(shown[i]->GetPath().str(), after[i]->path.str()) << c.name;
+        }
+        EXPECT_EQ(c.kept, before == after) << c.name;
+    }
 }
 
 // Re-sorting the list while a sound of another folder plays: the play list

@@ -56,6 +56,22 @@ TEST_F(PlayerTest, PlaysTheItemAndReportsItOnce)
     EXPECT_EQ(Runs_({{0.0f, 50}}), Runs(rig.Tick(50)));
 }
 
+// Every new play list, even one equal to the last, changes the generation;
+// playing and stopping do not.
+TEST_F(PlayerTest, EveryPlayListSetChangesTheGeneration)
+{
+    const unsigned first = rig.player.GetPlayListGeneration();
+    rig.player.Play(a, 0.0);
+    rig.player.Stop();
+    EXPECT_EQ(first, rig.player.GetPlayListGeneration());
+    rig.player.SetPlayList({a, b, c});
+    const unsigned second = rig.player.GetPlayListGeneration();
+    EXPECT_NE(first, second);
+    rig.player.SetPlayList({});
+    EXPECT_NE(second, rig.player.GetPlayListGeneration());
+    EXPECT_NE(first, rig.player.GetPlayListGeneration());
+}
+
 TEST_F(PlayerTest, WaitsTheIntervalBetweenItems)
 {
     rig.player.SetAutoPlayInterval(1000);

@@ -16,6 +16,7 @@
 #include "FolderItemResolver.h"
 #include "FolderScan.h"
 #include "ListItem.h"
+#include "ListSort.h"
 #include "MainForm.h"
 #include "OwnedWindow.h"
 #include "PlaybackRules.h"
@@ -364,15 +365,18 @@ private:
     std::optional<CStandardGeometry> m_standardGeometry;       // 30
     std::optional<CSlimGeometry> m_slimGeometry;               // 31
     // The items the player's play list was last made from or found equal to,
-    // with the player's play-list generation and the items' path changes at
-    // that moment: while both stay, the same items give the same play list
+    // with the player's play-list generation and the items' changes at that
+    // moment: while both stay, the same items give the same play list
     // (serials never change, nor a duration once read).
     struct CPlayListSource {
         ListItemVector items;
         unsigned generation = 0;
-        unsigned pathChanges = 0;
+        unsigned itemChanges = 0;
     };
     std::optional<CPlayListSource> m_playListSource;           // 32
+    // Sorts in display order on the user-interface thread, keeping the orders
+    // it found for the next sort of the same items.
+    mutable CListSorter m_sorter;                              // 33
 
     // The updater is started at most once per run.
     bool m_updaterHandled = false;

@@ -82,7 +82,7 @@ void CApplication::SetItemText(const ListItemPtr& item, int column, const CStrin
 
 void CApplication::SortItems(ListItemVector& items) const
 {
-    SortListItems(*m_editor->GetListHeaderView()->GetColumns(), items);
+    m_sorter.Sort(*m_editor->GetListHeaderView()->GetColumns(), items);
 }
 
 void SelectListItem(CListView& listView, const ListItemPtr& item)

@@ -89,8 +89,8 @@ void CApplication::SetPlayList(const ListItemVector& items)
     // Stepping through one folder asks for the same list again and again;
     // rebuilding or even comparing tens of thousands of entries each time
     // would slow every step.
-    const unsigned pathChanges = CListItem::PathChanges();
-    if (m_playListSource && m_playListSource->pathChanges == pathChanges &&
+    const unsigned itemChanges = CListItem::Changes();
+    if (m_playListSource && m_playListSource->itemChanges == itemChanges &&
         m_playListSource->generation == m_player->GetPlayListGeneration() && m_playListSource->items == items)
         return;
     if (!IsSamePlayList(m_player->GetPlayList(), items)) {
@@ -99,7 +99,7 @@ void CApplication::SetPlayList(const ListItemVector& items)
         for (const ListItemPtr& item : items) list.push_back(MakePlayItem(*item));
         m_player->SetPlayList(std::move(list));
     }
-    m_playListSource = CPlayListSource{items, m_player->GetPlayListGeneration(), pathChanges};
+    m_playListSource = CPlayListSource{items, m_player->GetPlayListGeneration(), itemChanges};
 }
 
 void CApplication::ClearPlayList()

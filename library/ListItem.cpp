@@ -13,7 +13,7 @@ namespace {
 
 // Items are also built on the scan's worker thread.
 std::atomic<int> nextSerial{0};
-std::atomic<unsigned> pathChanges{0};
+std::atomic<unsigned> changes{0};
 
 bool IsJapanese() { return texts.language == CTextTable::LANGUAGE_JAPANESE; }
 
@@ -71,19 +71,22 @@ CString UserOrCatalogue(const CListItem& item, const CString& own, CString CList
 
 } // namespace
 
-CListItem::CListItem() : serial(nextSerial.fetch_add(1)) {}
+CListItem::CListItem() : serial(nextSerial.fetch_add(1))
+{
+    changes.fetch_add(1, std::memory_order_relaxed);
+}
 
 void CListItem::SetPath(const CString& path)
 {
     path_ = zel::RemovePathDelimiter(path);
     pathKey_ = MakePathKey(path_);
     ForgetSearchText();
-    pathChanges.fetch_add(1, std::memory_order_relaxed);
+    changes.fetch_add(1, std::memory_order_relaxed);
 }
 
-unsigned CListItem::PathChanges()
+unsigned CListItem::Changes()
 {
-    return pathChanges.load(std::memory_order_relaxed);
+    return changes.load(std::memory_order_relaxed);
 }
 
 void CListItem::CopyUserFields(const CListItem& source)

@@ -56,9 +56,10 @@ public:
     const CString& GetPath() const { return path_; }
     // Stores the path without one trailing backslash and sets the path key.
     void SetPath(const CString& path);
-    // Counts the SetPath calls of all items: while it stays, no item's path
-    // has changed (a copy made from items, like a play list, still holds).
-    static unsigned PathChanges();
+    // Counts the items made and the SetPath calls of all items: while it
+    // stays, every path is as it was and no item is new, so that what was
+    // taken from items (a play list, a sort's order) still holds for them.
+    static unsigned Changes();
     const CString& GetPathKey() const { return pathKey_; }
     CString GetLastUpdate() const { return lastUpdate_; }
     void SetLastUpdate(const CString& text) { lastUpdate_ = text; }

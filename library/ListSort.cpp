@@ -17,6 +17,8 @@ struct SortKey {
 
 constexpr size_t MAX_KEYS = 3;
 
+using Positions = CListSorter::Positions;
+
 // The element the sort moves: what the comparators read, taken once per
 // item before sorting. The file name (the final tie-break) lies inside the
 // item's path, which the sort keeps alive and unchanged; texts are taken
@@ -162,6 +164,69 @@ std::vector<SortKey> ChooseKeys(const CListColumns& columns)
     return keys;
 }
 
+// The sort's order: by the keys, then by file name, then by the previous
+// order, which breaks every tie, so that no two elements are equal.
+bool Before(const std::vector<SortKey>& keys, const SortRef& a, const SortRef& b)
+{
+    for (size_t slot = 0; slot < keys.size(); ++slot) {
+        if (int c = Compare(keys[slot].rule, slot, a, b)) return keys[slot].descending ? c > 0 : c < 0;
+    }
+    if (int c = NameOrder(a, b)) return c < 0;
+    return a.start < b.start;
+}
+
+// The positions of items in the sort's order.
+Positions SortedPositions(const std::vector<SortKey>& keys, const ListItemVector& items)
+{
+    const bool textKeys = std::any_of(keys.begin(), keys.end(), [](const SortKey& k) { return ComparesText(k.rule); });
+    // Sized once: the references point into it.
+    std::vector<CString> texts(textKeys ? items.size() * MAX_KEYS : 0);
+    std::vector<SortRef> order;
+    order.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        order.push_back(MakeSortRef(*items[i], i, keys, textKeys ? &texts[i * MAX_KEYS] : nullptr));
+    // No two elements are equal, so the in-place sort gives the stable order
+    // without a merge buffer.
+    std::sort(order.begin(), order.end(), [&keys](const SortRef& a, const SortRef& b) { return Before(keys, a, b); });
+    Positions positions;
+    positions.reserve(order.size());
+    for (const SortRef& ref : order) positions.push_back(static_cast<uint32_t>(ref.start));
+    return positions;
+}
+
+// Whether positions put items in the sort's order, which then is the one
+// order that does: one pass along positions, comparing neighbours.
+bool PutsInOrder(const std::vector<SortKey>& keys, const ListItemVector& items, const Positions& positions)
+{
+    if (positions.size() != items.size()) return false;
+    CString texts[2][MAX_KEYS];
+    SortRef previous = MakeSortRef(*items[positions[0]], positions[0], keys, texts[0]);
+    for (size_t i = 1; i < positions.size(); ++i) {
+        const SortRef next = MakeSortRef(*items[positions[i]], positions[i], keys, texts[i % 2]);
+        if (!Before(keys, previous, next)) return false;
+        previous = next;
+    }
+    return true;
+}
+
+// Puts items in the order of positions.
+void Reorder(ListItemVector& items, const Positions& positions)
+{
+    ListItemVector sorted;
+    sorted.reserve(positions.size());
+    // Nothing can fail from here on, so the items may be moved out.
+    for (uint32_t position : positions) sorted.push_back(std::move(items[position]));
+    items.swap(sorted);
+}
+
+// The keys as numbers, to tell whether two sorts order alike.
+std::vector<int> KeyCodes(const std::vector<SortKey>& keys)
+{
+    std::vector<int> codes;
+    for (const SortKey& key : keys) codes.push_back(key.column * 2 + (key.descending ? 1 : 0));
+    return codes;
+}
+
 } // namespace
 
 void SortListItems(const CListColumns& columns, ListItemVector& items)
@@ -169,30 +234,43 @@ void SortListItems(const CListColumns& columns, ListItemVector& items)
     if (items.size() < 2) return;
     try {
         const std::vector<SortKey> keys = ChooseKeys(columns);
-        const bool textKeys = std::any_of(keys.begin(), keys.end(), [](const SortKey& k) { return ComparesText(k.rule); });
-        // Sized once: the references point into it.
-        std::vector<CString> texts(textKeys ? items.size() * MAX_KEYS : 0);
-        std::vector<SortRef> order;
-        order.reserve(items.size());
-        for (size_t i = 0; i < items.size(); ++i)
-            order.push_back(MakeSortRef(*items[i], i, keys, textKeys ? &texts[i * MAX_KEYS] : nullptr));
-
-        // The previous order breaks every tie, so no two elements are equal and
-        // the in-place sort gives the stable order without a merge buffer.
-        std::sort(order.begin(), order.end(), [&keys](const SortRef& a, const SortRef& b) {
-            for (size_t slot = 0; slot < keys.size(); ++slot) {
-                if (int c = Compare(keys[slot].rule, slot, a, b)) return keys[slot].descending ? c > 0 : c < 0;
-            }
-            if (int c = NameOrder(a, b)) return c < 0;
-            return a.start < b.start;
-        });
-
-        ListItemVector sorted;
-        sorted.reserve(order.size());
-        // Nothing can fail from here on, so the items may be moved out.
-        for (const SortRef& ref : order) sorted.push_back(std::move(items[ref.start]));
-        items.swap(sorted);
+        Reorder(items, SortedPositions(keys, items));
     } catch (const std::bad_alloc&) {
         // Out of memory: the list keeps its previous order.
+    }
+}
+
+void CListSorter::Sort(const CListColumns& columns, ListItemVector& items)
+{
+    if (items.size() < 2) return;
+    try {
+        const std::vector<SortKey> keys = ChooseKeys(columns);
+        CKnownOrder found{{}, KeyCodes(keys), CListItem::Changes(), {}};
+        found.items.reserve(items.size());
+        for (const ListItemPtr& item : items) found.items.push_back(item.get());
+        // Where the names alone decide, the order found for the very same
+        // items holds while no path changed and no item was made; any other
+        // kept order of as many items is taken when one pass confirms it.
+        const bool namesDecide =
+            std::all_of(keys.begin(), keys.end(), [](const SortKey& key) { return key.rule == Rule::FILE_NAME; });
+        auto known = std::find_if(m_orders.begin(), m_orders.end(), [&](const CKnownOrder& order) {
+            if (order.positions.size() != items.size()) return false;
+            if (namesDecide && order.keys == found.keys && order.itemChanges == found.itemChanges &&
+                order.items == found.items)
+                return true;
+            return PutsInOrder(keys, items, order.positions);
+        });
+        if (known != m_orders.end()) {
+            found.positions = std::move(known->positions);
+            m_orders.erase(known);
+        } else {
+            found.positions = SortedPositions(keys, items);
+        }
+        Reorder(items, found.positions);
+        m_orders.insert(m_orders.begin(), std::move(found));
+        if (m_orders.size() > KEPT_ORDERS) m_orders.pop_back();
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the list keeps its previous order (or its new one
+        // when only keeping the order failed).
     }
 }

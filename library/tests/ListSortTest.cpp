@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -160,4 +161,52 @@ TEST(ListSortTest, ZeroAndOneItemsStayAsTheyAre)
     ListItemVector before = one;
     SortListItems(CListColumns(), one);
     EXPECT_EQ(before, one);
+}
+
+// The sorter sorts the same items again as SortListItems would, whatever
+// changed since its last sort of them: a kept order is taken only where it
+// still holds.
+TEST(ListSortTest, TheSorterTakesAKeptOrderOnlyWhereItStillHolds)
+{
+    const std::vector<ItemValues> base = {
+        {L"b.wav", 120, L"", 0}, {L"x.wav", 0, L"", 0},  {L"a.wav", 90, L"", 0},
+        {L"x.wav", 60, L"", 0},  {L"c.wav", 90, L"", 0}, {L"d.wav", 0, L"", 0},
+    };
+    using Keys = std::function<void(CListColumns&)>;
+    using Change = std::function<void(ListItemVector&, CListColumns&)>;
+    const Keys byName = [](CListColumns&) {};
+    const Keys byTempo = [](CListColumns& c) { Rank(c, COLUMN_TEMPO, 1, 0); };
+    const struct {
+        const char* what;
+        Keys keys;
+        Change change;
+    } cases[] = {
+        {"nothing changed", byName, [](ListItemVector&, CListColumns&) {}},
+        {"a file renamed", byName, [](ListItemVector& items, CListColumns&) { items[2]->SetPath(L"D:\\s\\z.wav"); }},
+        {"a tempo changed", byTempo, [](ListItemVector& items, CListColumns&) { items[0]->tempo = 30; }},
+        {"equal names in another starting order", byName,
+         [](ListItemVector& items, CListColumns&) { std::swap(items[1], items[3]); }},
+        {"the same items in reverse", byTempo,
+         [](ListItemVector& items, CListColumns&) { std::reverse(items.begin(), items.end()); }},
+        {"descending now", byName, [](ListItemVector&, CListColumns& c) { Rank(c, COLUMN_FILE_NAME, 1, 1); }},
+        {"other items as many", byName, [&](ListItemVector& items, CListColumns&) { items = Items(base); }},
+    };
+    for (const auto& c : cases) {
+        CListColumns columns = NoKeys();
+        c.keys(columns);
+        ListItemVector items = Items(base);
+        CListSorter sorter;
+        ListItemVector first = items;
+        sorter.Sort(columns, first);
+        ListItemVector expected = items;
+        SortListItems(columns, expected);
+        EXPECT_EQ(expected, first) << c.what;
+
+        c.change(items, columns);
+        expected = items;
+        SortListItems(columns, expected);
+        ListItemVector again = items;
+        sorter.Sort(columns, again);
+        EXPECT_EQ(expected, again) << c.what;
+    }
 }

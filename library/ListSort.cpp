@@ -1,8 +1,10 @@
 #include "ListSort.h"
 
+#include "OrdinalSort.h"
 #include "Path.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 namespace {
@@ -18,14 +20,13 @@ struct SortKey {
 constexpr size_t MAX_KEYS = 3;
 
 // The element the sort moves: what the comparators read, taken once per
-// item before sorting. The file name (the final tie-break) lies inside the
-// item's path, which the sort keeps alive and unchanged; texts are taken
-// only for text keys.
+// item before sorting. The file name with the previous order (the final
+// tie-break) is the item's rank among the names; texts are taken only for
+// text keys.
 struct SortRef {
-    const wchar_t* name;
-    size_t nameLength;
     double number[MAX_KEYS];
-    size_t start;
+    uint32_t nameRank;
+    uint32_t start;
     const CString* text; // one per key slot; null when no key compares texts
 };
 
@@ -79,11 +80,10 @@ double NumberOf(const CListItem& item, int column)
 bool ComparesText(Rule rule) { return rule == Rule::ORDINAL || rule == Rule::TEXT_EMPTIES_LAST; }
 
 // texts: the slots of this item when a key compares texts, else null.
-SortRef MakeSortRef(const CListItem& item, size_t start, const std::vector<SortKey>& keys, CString* texts)
+SortRef MakeSortRef(const CListItem& item, uint32_t start, uint32_t nameRank, const std::vector<SortKey>& keys,
+                    CString* texts)
 {
-    const CString& path = item.GetPath();
-    const int nameStart = zel::FileNameStart(path);
-    SortRef ref{path.GetString() + nameStart, static_cast<size_t>(path.GetLength() - nameStart), {}, start, texts};
+    SortRef ref{{}, nameRank, start, texts};
     for (size_t i = 0; i < keys.size(); ++i) {
         if (ComparesText(keys[i].rule)) texts[i] = item.GetColumnText(keys[i].column);
         else if (keys[i].rule != Rule::FILE_NAME) ref.number[i] = NumberOf(item, keys[i].column);
@@ -91,32 +91,22 @@ SortRef MakeSortRef(const CListItem& item, size_t start, const std::vector<SortK
     return ref;
 }
 
-// By UTF-16 code units. An inline loop: the C runtime's wmemcmp behind
-// std::wstring::compare is several times slower under Wine.
-int Ordinal(const wchar_t* x, size_t xLength, const wchar_t* y, size_t yLength)
-{
-    const size_t n = std::min(xLength, yLength);
-    for (size_t i = 0; i < n; ++i) {
-        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
-    }
-    return xLength < yLength ? -1 : xLength > yLength ? 1 : 0;
-}
-
 int Ordinal(const CString& a, const CString& b)
 {
-    return Ordinal(a.GetString(), a.str().size(), b.GetString(), b.str().size());
+    return CompareCodeUnits(a.GetString(), a.str().size(), b.GetString(), b.str().size());
 }
 
-int NameOrder(const SortRef& a, const SortRef& b) { return Ordinal(a.name, a.nameLength, b.name, b.nameLength); }
+int NameOrder(const SortRef& a, const SortRef& b)
+{
+    return a.nameRank < b.nameRank ? -1 : a.nameRank > b.nameRank ? 1 : 0;
+}
 
 int Numeric(double a, double b) { return a < b ? -1 : a > b ? 1 : 0; }
 
 int Compare(Rule rule, size_t slot, const SortRef& a, const SortRef& b)
 {
     switch (rule) {
-    case Rule::FILE_NAME:
-        if (int c = NameOrder(a, b)) return c;
-        return a.start < b.start ? -1 : a.start > b.start ? 1 : 0;
+    case Rule::FILE_NAME: return NameOrder(a, b);
     case Rule::ORDINAL: return Ordinal(a.text[slot], b.text[slot]);
     case Rule::TEXT_EMPTIES_LAST: {
         const CString& x = a.text[slot];
@@ -162,37 +152,91 @@ std::vector<SortKey> ChooseKeys(const CListColumns& columns)
     return keys;
 }
 
+// Takes the file names of the items into names.
+void TakeNames(const ListItemVector& items, COrdinalSort& names)
+{
+    names.Take(items.size(), [&items](size_t i) {
+        const CString& path = items[i]->GetPath();
+        const int start = zel::FileNameStart(path);
+        return std::wstring_view(path.GetString() + start, static_cast<size_t>(path.GetLength() - start));
+    });
+}
+
+// The order of the items by the keys, ending with the names' order.
+std::vector<uint32_t> OrderByKeys(const ListItemVector& items, const std::vector<SortKey>& keys,
+                                  const std::vector<uint32_t>& byName)
+{
+    std::vector<uint32_t> nameRank(items.size());
+    for (size_t i = 0; i < byName.size(); ++i) nameRank[byName[i]] = static_cast<uint32_t>(i);
+    const bool textKeys = std::any_of(keys.begin(), keys.end(), [](const SortKey& k) { return ComparesText(k.rule); });
+    // Sized once: the references point into it.
+    std::vector<CString> texts(textKeys ? items.size() * MAX_KEYS : 0);
+    std::vector<SortRef> refs;
+    refs.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        refs.push_back(MakeSortRef(*items[i], static_cast<uint32_t>(i), nameRank[i], keys,
+                                   textKeys ? &texts[i * MAX_KEYS] : nullptr));
+
+    // The name ranks break every tie, so no two elements are equal and the
+    // in-place sort gives the stable order without a merge buffer.
+    std::sort(refs.begin(), refs.end(), [&keys](const SortRef& a, const SortRef& b) {
+        for (size_t slot = 0; slot < keys.size(); ++slot) {
+            if (int c = Compare(keys[slot].rule, slot, a, b)) return keys[slot].descending ? c > 0 : c < 0;
+        }
+        return a.nameRank < b.nameRank;
+    });
+    std::vector<uint32_t> order;
+    order.reserve(refs.size());
+    for (const SortRef& ref : refs) order.push_back(ref.start);
+    return order;
+}
+
+// Puts the item of index order[k] at k, marking order as it goes. Cannot fail.
+void Permute(ListItemVector& items, std::vector<uint32_t>& order)
+{
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (order[k] == k) continue;
+        ListItemPtr first = std::move(items[k]);
+        size_t at = k;
+        while (order[at] != k) {
+            const size_t from = order[at];
+            items[at] = std::move(items[from]);
+            order[at] = static_cast<uint32_t>(at);
+            at = from;
+        }
+        items[at] = std::move(first);
+        order[at] = static_cast<uint32_t>(at);
+    }
+}
+
+// The names of the sort before, kept with their memory for the next: under
+// Wine the first touch of fresh memory costs more than the sort. A sort that
+// runs while it is in use takes its own.
+COrdinalSort keptNames;
+std::atomic<bool> keptNamesBusy{false};
+
 } // namespace
 
 void SortListItems(const CListColumns& columns, ListItemVector& items)
 {
     if (items.size() < 2) return;
+    COrdinalSort ownNames;
+    const bool kept = !keptNamesBusy.exchange(true);
+    COrdinalSort& names = kept ? keptNames : ownNames;
     try {
         const std::vector<SortKey> keys = ChooseKeys(columns);
-        const bool textKeys = std::any_of(keys.begin(), keys.end(), [](const SortKey& k) { return ComparesText(k.rule); });
-        // Sized once: the references point into it.
-        std::vector<CString> texts(textKeys ? items.size() * MAX_KEYS : 0);
-        std::vector<SortRef> order;
-        order.reserve(items.size());
-        for (size_t i = 0; i < items.size(); ++i)
-            order.push_back(MakeSortRef(*items[i], i, keys, textKeys ? &texts[i * MAX_KEYS] : nullptr));
-
-        // The previous order breaks every tie, so no two elements are equal and
-        // the in-place sort gives the stable order without a merge buffer.
-        std::sort(order.begin(), order.end(), [&keys](const SortRef& a, const SortRef& b) {
-            for (size_t slot = 0; slot < keys.size(); ++slot) {
-                if (int c = Compare(keys[slot].rule, slot, a, b)) return keys[slot].descending ? c > 0 : c < 0;
-            }
-            if (int c = NameOrder(a, b)) return c < 0;
-            return a.start < b.start;
-        });
-
-        ListItemVector sorted;
-        sorted.reserve(order.size());
-        // Nothing can fail from here on, so the items may be moved out.
-        for (const SortRef& ref : order) sorted.push_back(std::move(items[ref.start]));
-        items.swap(sorted);
+        TakeNames(items, names);
+        std::vector<uint32_t>& byName = names.Sort();
+        // A first key by name decides every pair by itself.
+        if (keys.empty() || keys[0].rule == Rule::FILE_NAME) {
+            if (!keys.empty() && keys[0].descending) std::reverse(byName.begin(), byName.end());
+            Permute(items, byName);
+        } else {
+            std::vector<uint32_t> order = OrderByKeys(items, keys, byName);
+            Permute(items, order);
+        }
     } catch (const std::bad_alloc&) {
         // Out of memory: the list keeps its previous order.
     }
+    if (kept) keptNamesBusy = false;
 }

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <numeric>
+#include <random>
 
 namespace {
 
@@ -160,4 +163,51 @@ TEST(ListSortTest, ZeroAndOneItemsStayAsTheyAre)
     ListItemVector before = one;
     SortListItems(CListColumns(), one);
     EXPECT_EQ(before, one);
+}
+
+TEST(ListSortTest, ManyItemsSortAsAStableSortByKeyThenName)
+{
+    // Names from a few letters: many equal heads, prefixes and equal names.
+    static const wchar_t LETTERS[] = L"abB1 \xE9\xFFFF_";
+    static const wchar_t* const GENRES[] = {L"", L"Rock", L"rock", L"Jazz"};
+    std::mt19937 random(7);
+    ListItemVector items;
+    for (int i = 0; i < 30000; ++i) {
+        CString name;
+        for (unsigned n = random() % 10; n > 0; --n) name += CString(LETTERS[random() % 8]);
+        auto item = std::make_shared<CListItem>();
+        item->SetGenre(GENRES[random() % 4]);
+        item->SetPath(CString(L"D:\\f") + CString(static_cast<wchar_t>(L'0' + random() % 3)) + L"\\" + name);
+        items.push_back(item);
+    }
+    auto byName = [](const ListItemPtr& a, const ListItemPtr& b) {
+        const std::wstring x = a->GetColumnText(COLUMN_FILE_NAME).str(), y = b->GetColumnText(COLUMN_FILE_NAME).str();
+        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
+                                            [](wchar_t p, wchar_t q) { return uint16_t(p) < uint16_t(q); });
+    };
+    ListItemVector ascending = items;
+    std::stable_sort(ascending.begin(), ascending.end(), byName);
+    ListItemVector byGenre = items;
+    std::stable_sort(byGenre.begin(), byGenre.end(), [&byName](const ListItemPtr& a, const ListItemPtr& b) {
+        const CString x = a->GetGenre(), y = b->GetGenre();
+        if (x.IsEmpty() != y.IsEmpty()) return y.IsEmpty();
+        if (x != y) return x.str() < y.str();
+        return byName(a, b);
+    });
+
+    ListItemVector sorted = items;
+    SortListItems(CListColumns(), sorted);
+    EXPECT_TRUE(sorted == ascending) << "by name";
+
+    CListColumns descending;
+    Rank(descending, COLUMN_FILE_NAME, 1, 1);
+    sorted = items;
+    SortListItems(descending, sorted);
+    EXPECT_TRUE(sorted == ListItemVector(ascending.rbegin(), ascending.rend())) << "by name descending";
+
+    CListColumns genre = NoKeys();
+    Rank(genre, COLUMN_GENRE, 1, 0);
+    sorted = items;
+    SortListItems(genre, sorted);
+    EXPECT_TRUE(sorted == byGenre) << "by genre, then name";
 }

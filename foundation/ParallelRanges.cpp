@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <exception>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -44,13 +46,14 @@ struct Range {
 
 // Threads that wait for ranges to run. Starting a thread costs milliseconds
 // under Wine, more than a whole range of work: they are started once, on
-// first use, and wait for the process to end.
+// first use, and wait for the process to end. They wait on a condition
+// variable, which Wine serves without a round trip to its server, unlike an
+// event (a third of a millisecond for each worker woken).
 class CRangeWorkers {
 public:
     static CRangeWorkers& Get()
     {
-        // Never deleted: its threads may still wait on its events while the
-        // process ends.
+        // Never deleted: its threads may still wait on it while the process ends.
         static CRangeWorkers* workers = new CRangeWorkers(MaxRanges() - 1);
         return *workers;
     }
@@ -58,59 +61,78 @@ public:
     // One caller at a time; another (a nested call too) runs its ranges itself.
     bool TryAcquire() { return !busy_.exchange(true); }
     void Release() { busy_ = false; }
-    size_t GetCount() const { return workers_.size(); }
+    size_t GetCount() const { return count_; }
 
-    void Start(size_t worker, Range& range)
+    // Runs ranges[i] on worker i, for each of the ranges, and returns at once.
+    void Start(Range* ranges, size_t count)
     {
-        workers_[worker].range = &range;
-        ::SetEvent(workers_[worker].start);
+        ::AcquireSRWLockExclusive(&lock_);
+        for (size_t i = 0; i < count_; ++i) jobs_[i] = i < count ? &ranges[i] : nullptr;
+        running_ = count;
+        ++generation_;
+        ::ReleaseSRWLockExclusive(&lock_);
+        ::WakeAllConditionVariable(&start_);
     }
 
-    // Of the first count workers.
-    void WaitFor(size_t count)
+    void WaitForAll()
     {
-        if (count > 0) ::WaitForMultipleObjects(static_cast<DWORD>(count), done_.data(), TRUE, INFINITE);
+        ::AcquireSRWLockExclusive(&lock_);
+        while (running_ > 0) ::SleepConditionVariableSRW(&done_, &lock_, INFINITE, 0);
+        ::ReleaseSRWLockExclusive(&lock_);
     }
 
 private:
-    struct Worker {
-        HANDLE start;
-        HANDLE done;
-        Range* range;
+    // What a new worker thread gets.
+    struct Launch {
+        CRangeWorkers* workers;
+        size_t index;
     };
 
-    explicit CRangeWorkers(size_t count)
+    explicit CRangeWorkers(size_t count) : jobs_(count)
     {
-        workers_.reserve(count);
-        done_.reserve(count);
         for (size_t i = 0; i < count; ++i) {
-            Worker worker{::CreateEventW(nullptr, FALSE, FALSE, nullptr), ::CreateEventW(nullptr, FALSE, FALSE, nullptr),
-                          nullptr};
-            if (!worker.start || !worker.done) break;
-            workers_.push_back(worker);
-            HANDLE thread =
-                reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Loop, &workers_.back(), 0, nullptr));
-            if (!thread) {
-                workers_.pop_back();
-                break;
-            }
+            auto launch = std::make_unique<Launch>(Launch{this, i});
+            HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, Loop, launch.get(), 0, nullptr));
+            if (!thread) break;
+            launch.release();
             ::CloseHandle(thread);
-            done_.push_back(worker.done);
+            ++count_;
         }
     }
 
     static unsigned __stdcall Loop(void* argument)
     {
-        Worker& worker = *static_cast<Worker*>(argument);
+        const std::unique_ptr<Launch> launch(static_cast<Launch*>(argument));
+        launch->workers->Serve(launch->index);
+        return 0;
+    }
+
+    void Serve(size_t index)
+    {
+        uint64_t seen = 0;
         for (;;) {
-            ::WaitForSingleObject(worker.start, INFINITE);
-            worker.range->Run();
-            ::SetEvent(worker.done);
+            ::AcquireSRWLockExclusive(&lock_);
+            while (generation_ == seen) ::SleepConditionVariableSRW(&start_, &lock_, INFINITE, 0);
+            seen = generation_;
+            Range* job = jobs_[index];
+            ::ReleaseSRWLockExclusive(&lock_);
+            if (!job) continue;
+            job->Run();
+            ::AcquireSRWLockExclusive(&lock_);
+            const bool last = --running_ == 0;
+            ::ReleaseSRWLockExclusive(&lock_);
+            if (last) ::WakeAllConditionVariable(&done_);
         }
     }
 
-    std::vector<Worker> workers_;
-    std::vector<HANDLE> done_;
+    SRWLOCK lock_ = SRWLOCK_INIT;
+    CONDITION_VARIABLE start_ = CONDITION_VARIABLE_INIT;
+    CONDITION_VARIABLE done_ = CONDITION_VARIABLE_INIT;
+    // Guarded by lock_: the ranges of the current call, one slot per worker.
+    std::vector<Range*> jobs_;
+    size_t running_ = 0;
+    uint64_t generation_ = 0;
+    size_t count_ = 0;
     std::atomic<bool> busy_{false};
 };
 
@@ -132,10 +154,10 @@ void RunRangesInParallel(size_t count, size_t minimumPerRange,
     if (ranges > 1 && CRangeWorkers::Get().TryAcquire()) {
         CRangeWorkers& workers = CRangeWorkers::Get();
         const size_t started = std::min(ranges - 1, workers.GetCount());
-        for (size_t i = 0; i < started; ++i) workers.Start(i, parts[i + 1]);
+        workers.Start(parts.data() + 1, started);
         for (size_t i = started + 1; i < ranges; ++i) parts[i].Run();
         parts[0].Run();
-        workers.WaitFor(started);
+        workers.WaitForAll();
         workers.Release();
     } else {
         for (Range& part : parts) part.Run();

@@ -178,7 +178,7 @@ void CEditor::OnTreeSelChanged(const TreeNodePtr& node)
     m_shownKindCode = kind;
     m_listHeaderView->GetColumns()->ApplyColumnSet(m_columnSets.Get(kind));
     m_listHeaderView->Invalidate();
-    m_listView->SetItems(items);
+    m_listView->SetItems(std::move(items));
     Layout();
 
     const bool html = (m_paneBits & PANE_HTML) != 0;

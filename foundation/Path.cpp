@@ -11,7 +11,7 @@ const wchar_t* const EXT_DELIMS = L".\\:";
 
 int LastDelimiter(const CString& delimiters, const CString& text)
 {
-    // On the raw characters: the sort takes every item's file name through here.
+    // On the raw characters: whole lists of paths pass through here.
     const std::wstring& chars = text.str();
     const std::wstring& delims = delimiters.str();
     for (size_t i = chars.size(); i > 0; --i) {
@@ -34,7 +34,13 @@ CString ExtractFileName(const CString& path)
 
 int FileNameStart(const CString& path)
 {
-    return LastDelimiter(PATH_DELIMS, path);
+    // LastDelimiter(PATH_DELIMS, path) without making the delimiters' string:
+    // a sort takes every item's file name through here.
+    const std::wstring& chars = path.str();
+    for (size_t i = chars.size(); i > 0; --i) {
+        if (chars[i - 1] == L'\\' || chars[i - 1] == L':') return static_cast<int>(i);
+    }
+    return 0;
 }
 
 CString ExtractFileExt(const CString& path)

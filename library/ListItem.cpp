@@ -178,11 +178,18 @@ void CListItem::SetColumnText(const CString& text, int column)
 
 const CString& CListItem::GetSearchText() const
 {
+    if (const CString* kept = FindSearchText()) return *kept;
+    searchText_.reset(new CSearchText{MakeItemSearchText(*this), tempo, key, texts.language, texts.loads});
+    return searchText_->text;
+}
+
+const CString* CListItem::FindSearchText() const
+{
     const CSearchText* kept = searchText_.get();
     if (!kept || kept->tempo != tempo || kept->key != key || kept->language != texts.language ||
         kept->textsLoads != texts.loads)
-        searchText_.reset(new CSearchText{MakeItemSearchText(*this), tempo, key, texts.language, texts.loads});
-    return searchText_->text;
+        return nullptr;
+    return &kept->text;
 }
 
 bool IsEditableColumn(int column)

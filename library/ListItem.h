@@ -123,6 +123,9 @@ public:
     // first use and kept until the texts it was built from change. Catalogue
     // records count as changed when they are replaced, not when edited in place.
     const CString& GetSearchText() const;
+    // The kept search text while it is current, else null; builds nothing,
+    // so several threads may ask at once.
+    const CString* FindSearchText() const;
 
     const int serial;
     int64_t databaseId = 0;

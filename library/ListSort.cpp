@@ -1,8 +1,10 @@
 #include "ListSort.h"
 
+#include "OrdinalSort.h"
 #include "Path.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 namespace {
@@ -20,14 +22,13 @@ constexpr size_t MAX_KEYS = 3;
 using Positions = CListSorter::Positions;
 
 // The element the sort moves: what the comparators read, taken once per
-// item before sorting. The file name (the final tie-break) lies inside the
-// item's path, which the sort keeps alive and unchanged; texts are taken
-// only for text keys.
+// item before sorting. The file name with the previous order (the final
+// tie-break) is the item's rank among the names; texts are taken only for
+// text keys.
 struct SortRef {
-    const wchar_t* name;
-    size_t nameLength;
     double number[MAX_KEYS];
-    size_t start;
+    uint32_t nameRank;
+    uint32_t start;
     const CString* text; // one per key slot; null when no key compares texts
 };
 
@@ -81,11 +82,10 @@ double NumberOf(const CListItem& item, int column)
 bool ComparesText(Rule rule) { return rule == Rule::ORDINAL || rule == Rule::TEXT_EMPTIES_LAST; }
 
 // texts: the slots of this item when a key compares texts, else null.
-SortRef MakeSortRef(const CListItem& item, size_t start, const std::vector<SortKey>& keys, CString* texts)
+SortRef MakeSortRef(const CListItem& item, uint32_t start, uint32_t nameRank, const std::vector<SortKey>& keys,
+                    CString* texts)
 {
-    const CString& path = item.GetPath();
-    const int nameStart = zel::FileNameStart(path);
-    SortRef ref{path.GetString() + nameStart, static_cast<size_t>(path.GetLength() - nameStart), {}, start, texts};
+    SortRef ref{{}, nameRank, start, texts};
     for (size_t i = 0; i < keys.size(); ++i) {
         if (ComparesText(keys[i].rule)) texts[i] = item.GetColumnText(keys[i].column);
         else if (keys[i].rule != Rule::FILE_NAME) ref.number[i] = NumberOf(item, keys[i].column);
@@ -93,32 +93,22 @@ SortRef MakeSortRef(const CListItem& item, size_t start, const std::vector<SortK
     return ref;
 }
 
-// By UTF-16 code units. An inline loop: the C runtime's wmemcmp behind
-// std::wstring::compare is several times slower under Wine.
-int Ordinal(const wchar_t* x, size_t xLength, const wchar_t* y, size_t yLength)
-{
-    const size_t n = std::min(xLength, yLength);
-    for (size_t i = 0; i < n; ++i) {
-        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
-    }
-    return xLength < yLength ? -1 : xLength > yLength ? 1 : 0;
-}
-
 int Ordinal(const CString& a, const CString& b)
 {
-    return Ordinal(a.GetString(), a.str().size(), b.GetString(), b.str().size());
+    return CompareCodeUnits(a.GetString(), a.str().size(), b.GetString(), b.str().size());
 }
 
-int NameOrder(const SortRef& a, const SortRef& b) { return Ordinal(a.name, a.nameLength, b.name, b.nameLength); }
+int NameOrder(const SortRef& a, const SortRef& b)
+{
+    return a.nameRank < b.nameRank ? -1 : a.nameRank > b.nameRank ? 1 : 0;
+}
 
 int Numeric(double a, double b) { return a < b ? -1 : a > b ? 1 : 0; }
 
 int Compare(Rule rule, size_t slot, const SortRef& a, const SortRef& b)
 {
     switch (rule) {
-    case Rule::FILE_NAME:
-        if (int c = NameOrder(a, b)) return c;
-        return a.start < b.start ? -1 : a.start > b.start ? 1 : 0;
+    case Rule::FILE_NAME: return NameOrder(a, b);
     case Rule::ORDINAL: return Ordinal(a.text[slot], b.text[slot]);
     case Rule::TEXT_EMPTIES_LAST: {
         const CString& x = a.text[slot];
@@ -164,34 +154,105 @@ std::vector<SortKey> ChooseKeys(const CListColumns& columns)
     return keys;
 }
 
-// The sort's order: by the keys, then by file name, then by the previous
-// order, which breaks every tie, so that no two elements are equal.
-bool Before(const std::vector<SortKey>& keys, const SortRef& a, const SortRef& b)
+std::wstring_view FileNameOf(const CListItem& item)
 {
-    for (size_t slot = 0; slot < keys.size(); ++slot) {
-        if (int c = Compare(keys[slot].rule, slot, a, b)) return keys[slot].descending ? c > 0 : c < 0;
-    }
-    if (int c = NameOrder(a, b)) return c < 0;
-    return a.start < b.start;
+    const CString& path = item.GetPath();
+    const int start = zel::FileNameStart(path);
+    return std::wstring_view(path.GetString() + start, static_cast<size_t>(path.GetLength() - start));
 }
 
-// The positions of items in the sort's order.
-Positions SortedPositions(const std::vector<SortKey>& keys, const ListItemVector& items)
+// Takes the file names of the items into names.
+void TakeNames(const ListItemVector& items, COrdinalSort& names)
 {
+    names.Take(items.size(), [&items](size_t i) { return FileNameOf(*items[i]); });
+}
+
+// The order of the items by the keys, ending with the names' order.
+std::vector<uint32_t> OrderByKeys(const ListItemVector& items, const std::vector<SortKey>& keys,
+                                  const std::vector<uint32_t>& byName)
+{
+    std::vector<uint32_t> nameRank(items.size());
+    for (size_t i = 0; i < byName.size(); ++i) nameRank[byName[i]] = static_cast<uint32_t>(i);
     const bool textKeys = std::any_of(keys.begin(), keys.end(), [](const SortKey& k) { return ComparesText(k.rule); });
     // Sized once: the references point into it.
     std::vector<CString> texts(textKeys ? items.size() * MAX_KEYS : 0);
-    std::vector<SortRef> order;
-    order.reserve(items.size());
+    std::vector<SortRef> refs;
+    refs.reserve(items.size());
     for (size_t i = 0; i < items.size(); ++i)
-        order.push_back(MakeSortRef(*items[i], i, keys, textKeys ? &texts[i * MAX_KEYS] : nullptr));
-    // No two elements are equal, so the in-place sort gives the stable order
-    // without a merge buffer.
-    std::sort(order.begin(), order.end(), [&keys](const SortRef& a, const SortRef& b) { return Before(keys, a, b); });
-    Positions positions;
-    positions.reserve(order.size());
-    for (const SortRef& ref : order) positions.push_back(static_cast<uint32_t>(ref.start));
-    return positions;
+        refs.push_back(MakeSortRef(*items[i], static_cast<uint32_t>(i), nameRank[i], keys,
+                                   textKeys ? &texts[i * MAX_KEYS] : nullptr));
+
+    // The name ranks break every tie, so no two elements are equal and the
+    // in-place sort gives the stable order without a merge buffer.
+    std::sort(refs.begin(), refs.end(), [&keys](const SortRef& a, const SortRef& b) {
+        for (size_t slot = 0; slot < keys.size(); ++slot) {
+            if (int c = Compare(keys[slot].rule, slot, a, b)) return keys[slot].descending ? c > 0 : c < 0;
+        }
+        return a.nameRank < b.nameRank;
+    });
+    std::vector<uint32_t> order;
+    order.reserve(refs.size());
+    for (const SortRef& ref : refs) order.push_back(ref.start);
+    return order;
+}
+
+// Puts the item of index order[k] at k, marking order as it goes. Cannot fail.
+void Permute(ListItemVector& items, std::vector<uint32_t>& order)
+{
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (order[k] == k) continue;
+        ListItemPtr first = std::move(items[k]);
+        size_t at = k;
+        while (order[at] != k) {
+            const size_t from = order[at];
+            items[at] = std::move(items[from]);
+            order[at] = static_cast<uint32_t>(at);
+            at = from;
+        }
+        items[at] = std::move(first);
+        order[at] = static_cast<uint32_t>(at);
+    }
+}
+
+// The names of the sort before, kept with their memory for the next: under
+// Wine the first touch of fresh memory costs more than the sort. A sort that
+// runs while it is in use takes its own.
+COrdinalSort keptNames;
+std::atomic<bool> keptNamesBusy{false};
+
+// Hands use the positions of items in the sort's order, which it may change.
+template <class Use>
+void WithSortedPositions(const std::vector<SortKey>& keys, const ListItemVector& items, Use use)
+{
+    COrdinalSort ownNames;
+    const bool kept = !keptNamesBusy.exchange(true);
+    struct Release {
+        bool kept;
+        ~Release()
+        {
+            if (kept) keptNamesBusy = false;
+        }
+    } release{kept};
+    COrdinalSort& names = kept ? keptNames : ownNames;
+    TakeNames(items, names);
+    std::vector<uint32_t>& byName = names.Sort();
+    // A first key by name decides every pair by itself.
+    if (keys.empty() || keys[0].rule == Rule::FILE_NAME) {
+        if (!keys.empty() && keys[0].descending) std::reverse(byName.begin(), byName.end());
+        use(byName);
+    } else {
+        std::vector<uint32_t> order = OrderByKeys(items, keys, byName);
+        use(order);
+    }
+}
+
+// The order of two names, equal names by starting position: what the name
+// ranks of a sort give, for a check that has no ranks.
+int NameThenStart(const CListItem& a, uint32_t aStart, const CListItem& b, uint32_t bStart)
+{
+    const std::wstring_view x = FileNameOf(a), y = FileNameOf(b);
+    if (int c = CompareCodeUnits(x.data(), x.size(), y.data(), y.size())) return c;
+    return aStart < bStart ? -1 : aStart > bStart ? 1 : 0;
 }
 
 // Whether positions put items in the sort's order, which then is the one
@@ -199,24 +260,23 @@ Positions SortedPositions(const std::vector<SortKey>& keys, const ListItemVector
 bool PutsInOrder(const std::vector<SortKey>& keys, const ListItemVector& items, const Positions& positions)
 {
     if (positions.size() != items.size()) return false;
+    auto before = [&keys, &items](const SortRef& a, const SortRef& b) {
+        for (size_t slot = 0; slot < keys.size(); ++slot) {
+            const int c = keys[slot].rule == Rule::FILE_NAME
+                              ? NameThenStart(*items[a.start], a.start, *items[b.start], b.start)
+                              : Compare(keys[slot].rule, slot, a, b);
+            if (c) return keys[slot].descending ? c > 0 : c < 0;
+        }
+        return NameThenStart(*items[a.start], a.start, *items[b.start], b.start) < 0;
+    };
     CString texts[2][MAX_KEYS];
-    SortRef previous = MakeSortRef(*items[positions[0]], positions[0], keys, texts[0]);
+    SortRef previous = MakeSortRef(*items[positions[0]], positions[0], 0, keys, texts[0]);
     for (size_t i = 1; i < positions.size(); ++i) {
-        const SortRef next = MakeSortRef(*items[positions[i]], positions[i], keys, texts[i % 2]);
-        if (!Before(keys, previous, next)) return false;
+        const SortRef next = MakeSortRef(*items[positions[i]], positions[i], 0, keys, texts[i % 2]);
+        if (!before(previous, next)) return false;
         previous = next;
     }
     return true;
-}
-
-// Puts items in the order of positions.
-void Reorder(ListItemVector& items, const Positions& positions)
-{
-    ListItemVector sorted;
-    sorted.reserve(positions.size());
-    // Nothing can fail from here on, so the items may be moved out.
-    for (uint32_t position : positions) sorted.push_back(std::move(items[position]));
-    items.swap(sorted);
 }
 
 // The keys as numbers, to tell whether two sorts order alike.
@@ -233,8 +293,7 @@ void SortListItems(const CListColumns& columns, ListItemVector& items)
 {
     if (items.size() < 2) return;
     try {
-        const std::vector<SortKey> keys = ChooseKeys(columns);
-        Reorder(items, SortedPositions(keys, items));
+        WithSortedPositions(ChooseKeys(columns), items, [&items](Positions& order) { Permute(items, order); });
     } catch (const std::bad_alloc&) {
         // Out of memory: the list keeps its previous order.
     }
@@ -260,17 +319,22 @@ void CListSorter::Sort(const CListColumns& columns, ListItemVector& items)
                 return true;
             return PutsInOrder(keys, items, order.positions);
         });
+        Positions marks;
         if (known != m_orders.end()) {
             found.positions = std::move(known->positions);
             m_orders.erase(known);
+            marks = found.positions;
         } else {
-            found.positions = SortedPositions(keys, items);
+            WithSortedPositions(keys, items, [&](Positions& order) {
+                found.positions = order;
+                marks = std::move(order);
+            });
         }
-        Reorder(items, found.positions);
+        // Nothing can fail from here on: the items may be moved.
         m_orders.insert(m_orders.begin(), std::move(found));
         if (m_orders.size() > KEPT_ORDERS) m_orders.pop_back();
+        Permute(items, marks);
     } catch (const std::bad_alloc&) {
-        // Out of memory: the list keeps its previous order (or its new one
-        // when only keeping the order failed).
+        // Out of memory: the list keeps its previous order.
     }
 }

@@ -86,11 +86,23 @@ int CListView::IndexOf(const ListItemPtr& item) const
 void CListView::SetItems(const ListItemVector& items)
 {
     if (&items != &m_items) m_items = items;
+    ShowNewItems();
+}
+
+void CListView::SetItems(ListItemVector&& items)
+{
+    m_items = std::move(items);
+    ShowNewItems();
+}
+
+void CListView::ShowNewItems()
+{
     m_focusItem.reset();
     m_anchorItem.reset();
-    for (const ListItemPtr& item : m_items)
+    for (const ListItemPtr& item : m_items) {
         if (item->selected) m_focusItem = item;
-    for (const ListItemPtr& item : m_items) item->selected = false;
+        item->selected = false;
+    }
     RaiseEvent(OnSort, &m_items);
     Invalidate();
 }

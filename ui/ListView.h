@@ -63,6 +63,8 @@ public:
     // Shows the items: the selection is dropped (focus on the last item that
     // was selected), the sort event sorts them, and the list repaints.
     void SetItems(const ListItemVector& items);
+    // The same, taking the items over instead of copying them.
+    void SetItems(ListItemVector&& items);
     const ListItemVector& GetItems() const { return m_items; }
     ListItemPtr GetItem(int index) const;
     void Sort();
@@ -166,6 +168,8 @@ private:
     // Left edge and width of a visible column; false when it is not visible.
     bool ColumnSpan(const ListColumnPtr& column, int& left, int& width) const;
     void UpdateExtents();
+    // What SetItems does once the items are in place.
+    void ShowNewItems();
     // Paint without ending the waveform requests.
     void PaintView();
     void PaintTextCell(HDC dc, const CListItem& item, const CListColumn& column, const RECT& cell, bool missing);

@@ -73,7 +73,9 @@ TEST_F(ApplicationFixture, HeaderClicksCycleAscendingDescendingUnsorted)
     for (size_t i = 0; i < std::size(steps); ++i) {
         app->GetEditor()->OnColumnClick(steps[i].clicked);
         EXPECT_EQ(steps[i].sortColumn, columns.sortColumn) << "click " << i;
-        if (steps[i].sortColumn != COLUMN_NONE) EXPECT_EQ(steps[i].sortOrder, columns.sortOrder) << "click " << i;
+        if (steps[i].sortColumn != COLUMN_NONE) {
+            EXPECT_EQ(steps[i].sortOrder, columns.sortOrder) << "click " << i;
+        }
     }
     EXPECT_EQ((std::vector<CString>{L"a2.wav", L"a1.wav", L"a0.wav"}), Names(list->GetItems()));
 }

@@ -132,6 +132,28 @@ TEST(SearchTest, CatalogueRecordsAddTheirTextsAndTheJoiningSpaces)
     EXPECT_EQ(CString(L"door.wav      "), MakeItemSearchText(*plain));
 }
 
+TEST(SearchTest, ManyItemsMatchInMapOrderWhetherTheirTextsAreKeptOrNot)
+{
+    // Enough items for several ranges; every third has had its text built
+    // before, and every seventh has changed since.
+    FolderItemMap folders;
+    std::vector<CString> expected;
+    for (int i = 0; i < 30000; ++i) {
+        CString folder, name;
+        folder.Format(L"d:\\f%02d\\", (i * 7) % 41);
+        name.Format(L"%s %05d.wav", i % 2 ? L"kick" : L"snare", i);
+        ListItemPtr item = Item(CString(L"D:\\") + folder.Mid(3) + name);
+        if (i % 3 == 0) item->GetSearchText();
+        if (i % 7 == 0) item->SetMemo(L"kick");
+        folders[folder].push_back(item);
+    }
+    for (const auto& [folder, items] : folders)
+        for (const ListItemPtr& item : items)
+            if (item->GetColumnText(COLUMN_FILE_NAME).Find(L"kick") >= 0 || item->GetMemo() == L"kick")
+                expected.push_back(item->GetColumnText(COLUMN_FILE_NAME));
+    EXPECT_EQ(expected, Found(folders, L"kick"));
+}
+
 TEST(SearchHistoryTest, KeepsAHundredEvictingTheOldestAndRefreshesKnownTexts)
 {
     SearchHistory history;

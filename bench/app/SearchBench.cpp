@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -187,10 +188,10 @@ int wmain()
                 ListItemVector results;
                 FindMatchingItems(folders, CSearchQuery(query.text), results);
                 matches.push_back(Milliseconds(Clock::now() - start));
-                views.list->SetItems(results);
+                found = results.size();
+                views.list->SetItems(std::move(results));
                 views.list->Redraw();
                 times.push_back(Milliseconds(Clock::now() - start));
-                found = results.size();
             }
             std::sort(times.begin(), times.end());
             std::sort(matches.begin(), matches.end());

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
+#include <random>
 
 namespace {
 
@@ -176,6 +178,7 @@ TEST(ListSortTest, TheSorterTakesAKeptOrderOnlyWhereItStillHolds)
     using Change = std::function<void(ListItemVector&, CListColumns&)>;
     const Keys byName = [](CListColumns&) {};
     const Keys byTempo = [](CListColumns& c) { Rank(c, COLUMN_TEMPO, 1, 0); };
+    const Keys byNameDescending = [](CListColumns& c) { Rank(c, COLUMN_FILE_NAME, 1, 1); };
     const struct {
         const char* what;
         Keys keys;
@@ -185,6 +188,8 @@ TEST(ListSortTest, TheSorterTakesAKeptOrderOnlyWhereItStillHolds)
         {"a file renamed", byName, [](ListItemVector& items, CListColumns&) { items[2]->SetPath(L"D:\\s\\z.wav"); }},
         {"a tempo changed", byTempo, [](ListItemVector& items, CListColumns&) { items[0]->tempo = 30; }},
         {"equal names in another starting order", byName,
+         [](ListItemVector& items, CListColumns&) { std::swap(items[1], items[3]); }},
+        {"equal names descending in another starting order", byNameDescending,
          [](ListItemVector& items, CListColumns&) { std::swap(items[1], items[3]); }},
         {"the same items in reverse", byTempo,
          [](ListItemVector& items, CListColumns&) { std::reverse(items.begin(), items.end()); }},
@@ -209,4 +214,70 @@ TEST(ListSortTest, TheSorterTakesAKeptOrderOnlyWhereItStillHolds)
         sorter.Sort(columns, again);
         EXPECT_EQ(expected, again) << c.what;
     }
+
+    // Equal names first ordered by another key: when the names become the
+    // key, only their starting order decides.
+    const std::vector<ItemValues> sameNames = {{L"x.wav", 90, L"", 0}, {L"x.wav", 60, L"", 0}, {L"x.wav", 30, L"", 0}};
+    for (int descending = 0; descending < 2; ++descending) {
+        CListColumns columns = NoKeys();
+        Rank(columns, COLUMN_TEMPO, 1, 0);
+        const ListItemVector items = Items(sameNames);
+        CListSorter sorter;
+        ListItemVector first = items;
+        sorter.Sort(columns, first);
+        columns = NoKeys();
+        Rank(columns, COLUMN_FILE_NAME, 1, descending);
+        ListItemVector expected = items;
+        SortListItems(columns, expected);
+        ListItemVector again = items;
+        sorter.Sort(columns, again);
+        EXPECT_EQ(expected, again) << "equal names, descending " << descending;
+    }
+}
+
+TEST(ListSortTest, ManyItemsSortAsAStableSortByKeyThenName)
+{
+    // Names from a few letters: many equal heads, prefixes and equal names.
+    static const wchar_t LETTERS[] = L"abB1 \xE9\xFFFF_";
+    static const wchar_t* const GENRES[] = {L"", L"Rock", L"rock", L"Jazz"};
+    std::mt19937 random(7);
+    ListItemVector items;
+    for (int i = 0; i < 30000; ++i) {
+        CString name;
+        for (unsigned n = random() % 10; n > 0; --n) name += CString(LETTERS[random() % 8]);
+        auto item = std::make_shared<CListItem>();
+        item->SetGenre(GENRES[random() % 4]);
+        item->SetPath(CString(L"D:\\f") + CString(static_cast<wchar_t>(L'0' + random() % 3)) + L"\\" + name);
+        items.push_back(item);
+    }
+    auto byName = [](const ListItemPtr& a, const ListItemPtr& b) {
+        const std::wstring x = a->GetColumnText(COLUMN_FILE_NAME).str(), y = b->GetColumnText(COLUMN_FILE_NAME).str();
+        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
+                                            [](wchar_t p, wchar_t q) { return uint16_t(p) < uint16_t(q); });
+    };
+    ListItemVector ascending = items;
+    std::stable_sort(ascending.begin(), ascending.end(), byName);
+    ListItemVector byGenre = items;
+    std::stable_sort(byGenre.begin(), byGenre.end(), [&byName](const ListItemPtr& a, const ListItemPtr& b) {
+        const CString x = a->GetGenre(), y = b->GetGenre();
+        if (x.IsEmpty() != y.IsEmpty()) return y.IsEmpty();
+        if (x != y) return x.str() < y.str();
+        return byName(a, b);
+    });
+
+    ListItemVector sorted = items;
+    SortListItems(CListColumns(), sorted);
+    EXPECT_TRUE(sorted == ascending) << "by name";
+
+    CListColumns descending;
+    Rank(descending, COLUMN_FILE_NAME, 1, 1);
+    sorted = items;
+    SortListItems(descending, sorted);
+    EXPECT_TRUE(sorted == ListItemVector(ascending.rbegin(), ascending.rend())) << "by name descending";
+
+    CListColumns genre = NoKeys();
+    Rank(genre, COLUMN_GENRE, 1, 0);
+    sorted = items;
+    SortListItems(genre, sorted);
+    EXPECT_TRUE(sorted == byGenre) << "by genre, then name";
 }

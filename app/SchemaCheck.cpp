@@ -19,6 +19,15 @@ void Create(CDataBase& database, const wchar_t* table, const CColumnDef* columns
 
 } // namespace
 
+bool HasCurrentSchema(zel::CError& errors, CDataBase& database, bool& current)
+{
+    return RunStorageStep(errors, nullptr, [&] {
+        current = true;
+        for (const wchar_t* table : {T_SND_KORVID, T_SND_KORVID_WORK, T_XML, T_CONTENT, T_BOOKMARK})
+            current = current && Exists(database, table, errors);
+    });
+}
+
 bool UpdateLibrarySchema(zel::CError& errors, CDataBase& database, bool& firstRun, const CString& dataFilePath)
 {
     bool converting = false;

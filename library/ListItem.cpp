@@ -72,9 +72,11 @@ CString UserOrCatalogue(const CListItem& item, const CString& own, CString CList
 
 CListItem::CListItem() : serial(nextSerial.fetch_add(1)) {}
 
-void CListItem::SetPath(const CString& path)
+void CListItem::SetPath(CString path)
 {
-    path_ = zel::RemovePathDelimiter(path);
+    const int length = path.GetLength();
+    if (length > 0 && path[length - 1] == L'\\') path.Delete(length - 1);
+    path_ = std::move(path);
     pathKey_ = MakePathKey(path_);
     ForgetSearchText();
 }

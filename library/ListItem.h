@@ -55,7 +55,7 @@ public:
 
     const CString& GetPath() const { return path_; }
     // Stores the path without one trailing backslash and sets the path key.
-    void SetPath(const CString& path);
+    void SetPath(CString path);
     const CString& GetPathKey() const { return pathKey_; }
     CString GetLastUpdate() const { return lastUpdate_; }
     void SetLastUpdate(const CString& text) { lastUpdate_ = text; }

@@ -115,8 +115,10 @@ int CApplication::Run(int showCommand)
 
 void CApplication::StartUp(int showCommand)
 {
-    // The rows are read while the window and its views are made.
+    // The rows are read, and the sound system sets itself up, while the
+    // window and its views are made.
     StartLibraryRead();
+    m_player->PrepareOutput();
     texts.Load(CTextTable::LANGUAGE_JAPANESE);
     UpdateNames();
     if (!m_mainForm.CreateEx()) throw std::runtime_error("Failed to create main window.");

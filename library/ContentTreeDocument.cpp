@@ -100,10 +100,14 @@ bool LoadContentTree(CDataBase& database, zel::CError& errors, std::shared_ptr<C
     return RunStorageStep(errors, L"Error while loading content.", [&] {
         Require(database.BeginTransaction(errors));
         guard.active = true;
-        zel::XmlDocumentPtr document = ReadTreeDocument(errors, database, L"Content");
-        Require(document != nullptr);
-        std::shared_ptr<CContentRootNode> loaded = ContentTreeFromXml(document, errors);
-        Require(loaded != nullptr);
+        std::shared_ptr<CContentRootNode> loaded;
+        {
+            // The document goes before the rows come, which take its memory.
+            zel::XmlDocumentPtr document = ReadTreeDocument(errors, database, L"Content");
+            Require(document != nullptr);
+            loaded = ContentTreeFromXml(document, errors);
+            Require(loaded != nullptr);
+        }
         {
             // The rows lie in the file's pages mostly in order: a few hundred
             // system reads instead of one per page, without the whole file in

@@ -5,6 +5,7 @@
 #include "DataBase.h"
 #include "Editor.h"
 #include "ErrorBox.h"
+#include "LibraryReader.h"
 #include "Player.h"
 #include "QuindLane.h"
 #include "TextTable.h"
@@ -114,6 +115,10 @@ int CApplication::Run(int showCommand)
 
 void CApplication::StartUp(int showCommand)
 {
+    // The rows are read, and the sound system sets itself up, while the
+    // window and its views are made.
+    StartLibraryRead();
+    m_player->PrepareOutput();
     texts.Load(CTextTable::LANGUAGE_JAPANESE);
     UpdateNames();
     if (!m_mainForm.CreateEx()) throw std::runtime_error("Failed to create main window.");

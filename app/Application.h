@@ -40,10 +40,12 @@ class CContentTopNode;
 class CDataBase;
 class CDiskJournal;
 class CEditor;
+class CLibraryReader;
 class CListView;
 class CPlayer;
 struct CSettings;
 class CQuindLane;
+struct CReadLibrary;
 class CTrashCan;
 class CTrashCanRootNode;
 class CWaveformFactory;
@@ -159,8 +161,11 @@ public:
     void SetPlayFolder(const TreeNodePtr& folder) { m_playFolder = folder; }
 
     // ---- Loading the library and the settings file (load area) ----
-    // Opens the database, checks the schema and loads the trees; false with
-    // "Error while loading content." first.
+    // Starts reading the library on a worker thread, for the load to take.
+    void StartLibraryRead();
+    // Opens the database, checks the schema and loads the trees (taking what
+    // the library read started before got); false with "Error while loading
+    // content." first.
     bool LoadContent(zel::CError& errors, bool& firstRun);
     // False with lines in errors; a missing file is no failure.
     bool LoadSettings(zel::CError& errors);
@@ -320,6 +325,8 @@ private:
     void StartUp(int showCommand);
     void ShutDown();
     void OnLoadContent();
+    // The load's own read of the library; raises on failure.
+    std::unique_ptr<CReadLibrary> ReadLibrary(zel::CError& errors, bool& firstRun);
     void OnStartUpdater();
     void OnPlayItemChanged(WPARAM wParam, LPARAM lParam);
     // Creates the hidden window unless it exists.
@@ -377,6 +384,9 @@ private:
     // Sorts in display order on the user-interface thread, keeping the orders
     // it found for the next sort of the same items.
     mutable CListSorter m_sorter;                              // 33
+
+    // The library read started at start-up, until the load takes it.
+    std::unique_ptr<CLibraryReader> m_libraryReader;
 
     // The updater is started at most once per run.
     bool m_updaterHandled = false;

@@ -12,7 +12,7 @@
 #include "DataBase.h"
 #include "Editor.h"
 #include "Files.h"
-#include "LoadedContent.h"
+#include "LibraryReader.h"
 #include "MessagePanel.h"
 #include "Path.h"
 #include "SchemaCheck.h"
@@ -40,21 +40,38 @@ bool CApplication::UpdateSchema(zel::CError& errors, CDataBase& database, bool& 
     return true;
 }
 
+void CApplication::StartLibraryRead()
+{
+    m_libraryReader = std::make_unique<CLibraryReader>(GetDataBaseFilePath());
+}
+
+std::unique_ptr<CReadLibrary> CApplication::ReadLibrary(zel::CError& errors, bool& firstRun)
+{
+    auto database = std::make_shared<CDataBase>();
+    Require(database->Open(GetDataBaseFilePath(), errors));
+    Require(UpdateSchema(errors, *database, firstRun));
+    return ReadLibraryContent(errors, database);
+}
+
 bool CApplication::LoadContent(zel::CError& errors, bool& firstRun)
 {
     firstRun = false;
     CMessagePanel panel(texts[6][4], texts[6][3]);
     panel.Show(GetMainWindow());
+    std::unique_ptr<CReadLibrary> read;
+    if (m_libraryReader) {
+        read = m_libraryReader->Take();
+        m_libraryReader.reset();
+    }
     bool loaded = RunStorageStep(errors, nullptr, [&] {
-        auto database = std::make_shared<CDataBase>();
-        Require(database->Open(GetDataBaseFilePath(), errors));
-        Require(UpdateSchema(errors, *database, firstRun));
-
-        std::shared_ptr<CContentRootNode> contentRoot;
-        ListItemVector items;
-        Require(LoadContentTree(*database, errors, contentRoot, items));
+        if (read)
+            m_schemaVerified = true;
+        else
+            read = ReadLibrary(errors, firstRun);
+        const std::shared_ptr<CDataBase>& database = read->database;
+        const std::shared_ptr<CContentRootNode>& contentRoot = read->contentRoot;
+        CLoadedItems& loadedItems = read->loaded;
         contentRoot->SetName(texts[1][5]);
-        CLoadedItems loadedItems = SortLoadedItems(items);
         std::shared_ptr<CBookmarkRootNode> bookmarkRoot;
         Require(LoadBookmarkTree(bookmarkRoot, errors, *database, loadedItems.byId));
 

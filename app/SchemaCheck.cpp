@@ -3,6 +3,8 @@
 #include "OldDataConversion.h"
 #include "StorageCatch.h"
 
+#include <string>
+
 namespace {
 
 bool Exists(CDataBase& database, const wchar_t* table, zel::CError& errors)
@@ -17,7 +19,36 @@ void Create(CDataBase& database, const wchar_t* table, const CColumnDef* columns
     Require(database.CreateTable(errors, table, columns, count));
 }
 
+// Pages are read through a mapping of the whole file while it lives. The
+// conversion reads rows from all over the file between its writes, where one
+// chunk of read-ahead would be fetched again and again; it runs once per
+// library, and the mapping ends with it.
+class CMappedReads {
+public:
+    explicit CMappedReads(CDataBase& database) : handle_(database.GetHandle()) { Map("268435456"); }
+    ~CMappedReads() { Map("0"); }
+    CMappedReads(const CMappedReads&) = delete;
+    CMappedReads& operator=(const CMappedReads&) = delete;
+
+private:
+    void Map(const char* bytes)
+    {
+        sqlite3_exec(handle_, (std::string("PRAGMA mmap_size=") + bytes).c_str(), nullptr, nullptr, nullptr);
+    }
+
+    sqlite3* handle_;
+};
+
 } // namespace
+
+bool HasCurrentSchema(zel::CError& errors, CDataBase& database, bool& current)
+{
+    return RunStorageStep(errors, nullptr, [&] {
+        current = true;
+        for (const wchar_t* table : {T_SND_KORVID, T_SND_KORVID_WORK, T_XML, T_CONTENT, T_BOOKMARK})
+            current = current && Exists(database, table, errors);
+    });
+}
 
 bool UpdateLibrarySchema(zel::CError& errors, CDataBase& database, bool& firstRun, const CString& dataFilePath)
 {
@@ -43,6 +74,7 @@ bool UpdateLibrarySchema(zel::CError& errors, CDataBase& database, bool& firstRu
             Require(CDataBase::FindOldContentTables(database, oldTables, errors));
             if (oldTables) {
                 converting = true;
+                CMappedReads mapped(database);
                 ConvertOldData(errors, database, dataFilePath);
             }
         }

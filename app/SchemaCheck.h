@@ -9,3 +9,7 @@
 // created in this run. dataFilePath is the previous version's data file,
 // read only when its tables are found.
 bool UpdateLibrarySchema(zel::CError& errors, CDataBase& database, bool& firstRun, const CString& dataFilePath);
+
+// Whether every table of the current layout is there, so that the check would
+// neither make nor convert anything; only reads.
+bool HasCurrentSchema(zel::CError& errors, CDataBase& database, bool& current);

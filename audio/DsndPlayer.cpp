@@ -2,6 +2,8 @@
 
 #include "AudioFailure.h"
 
+#include <process.h>
+
 namespace {
 
 // KSDATAFORMAT_SUBTYPE_PCM: the wave format tag 1 in the base GUID of wave formats.
@@ -30,7 +32,24 @@ WAVEFORMATEXTENSIBLE OutputFormat()
     return format;
 }
 
+BOOL CALLBACK NextDevice(LPGUID, LPCWSTR, LPCWSTR, LPVOID)
+{
+    return TRUE;
+}
+
+unsigned __stdcall ListDevices(void*)
+{
+    DirectSoundEnumerateW(NextDevice, nullptr);
+    return 0;
+}
+
 } // namespace
+
+void CDsndPlayer::PrepareAhead()
+{
+    HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ListDevices, nullptr, 0, nullptr));
+    if (thread) CloseHandle(thread);
+}
 
 CDsndPlayer::CDsndPlayer(HWND window) : format_(OutputFormat())
 {

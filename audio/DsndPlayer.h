@@ -23,6 +23,10 @@ public:
     // Creates the device, sets the cooperative level for the window and
     // creates the primary buffer; throws std::runtime_error when one fails.
     explicit CDsndPlayer(HWND window);
+    // Lists the devices on a thread of its own: the first device of a process
+    // loads the sound driver and connects to the sound server (about 50 ms
+    // under Wine), which the device made later then finds done.
+    static void PrepareAhead();
     ~CDsndPlayer() override;
     CDsndPlayer(const CDsndPlayer&) = delete;
     CDsndPlayer& operator=(const CDsndPlayer&) = delete;

@@ -31,6 +31,11 @@ void CPlayer::ReleaseOutput()
     output_.reset();
 }
 
+void CPlayer::PrepareOutput()
+{
+    if (services_.prepareOutput) services_.prepareOutput();
+}
+
 bool CPlayer::Initialize(HWND window, zel::CError& error)
 {
     ReleaseOutput();

@@ -32,6 +32,9 @@ public:
     CPlayer(const CPlayer&) = delete;
     CPlayer& operator=(const CPlayer&) = delete;
 
+    // Lets the sound system set itself up on a thread of its own, ahead of
+    // Initialize; nothing else changes.
+    void PrepareOutput();
     // Creates and starts the output for the window; on failure the player
     // stays silent and error starts with (99, 11).
     bool Initialize(HWND window, zel::CError& error);

@@ -27,6 +27,7 @@ CPlayerServices CPlayerServices::System()
     services.openSource = OpenSoundSource;
     services.now = PerformanceCounterTime;
     services.prepareDecoding = CDshowDecoder::PrepareAhead;
+    services.prepareOutput = CDsndPlayer::PrepareAhead;
     return services;
 }
 

@@ -18,6 +18,9 @@ struct CPlayerServices {
     // Run once the output plays, so that the first file opened on Play does
     // not wait for the decoding machinery to load; may be empty.
     std::function<void()> prepareDecoding;
+    // Run before the window exists, so that the output made for it does not
+    // wait for the sound system to set itself up; may be empty.
+    std::function<void()> prepareOutput;
 
     // DirectSound, CSoundSource and the performance counter.
     static CPlayerServices System();

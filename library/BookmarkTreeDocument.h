@@ -7,10 +7,13 @@
 #include "DataBase.h"
 #include "XmlNode.h"
 
-#include <map>
+#include <boost/container/flat_map.hpp>
+
 #include <set>
 
-using ItemIdMap = std::map<int64_t, ListItemPtr>;
+// A sorted vector: a whole library's items by id take a third of a tree's
+// memory, and filled in id order each goes in at the end.
+using ItemIdMap = boost::container::flat_map<int64_t, ListItemPtr>;
 
 void WriteBookmarkNodeXml(IXMLDOMElement* parent, const TreeNodePtr& node);
 // Renumbers the bar items (in memory too), then replaces "bookmarks".

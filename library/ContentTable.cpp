@@ -95,7 +95,7 @@ ListItemPtr ReadContentRow(zel::CError& errors, CSQLiteStmt& statement)
 
         auto row = std::make_shared<CListItem>();
         row->databaseId = *id;
-        if (record.sndPath) row->SetPath(*record.sndPath);
+        if (record.sndPath) row->SetPath(std::move(*record.sndPath));
         if (record.sndId && IsStoreSoundId(*record.sndId)) row->SetSoundId(*record.sndId);
         if (record.lastUpdate) row->SetLastUpdate(*record.lastUpdate);
         if (record.fileSize) row->fileSize = *record.fileSize;
@@ -112,7 +112,7 @@ ListItemPtr ReadContentRow(zel::CError& errors, CSQLiteStmt& statement)
         if (record.memo) row->SetMemo(*record.memo);
         if (record.tag) row->SetTag(*record.tag);
         ApplySoundRecord(record, *row);
-        item = row;
+        item = std::move(row);
     });
     return item;
 }
@@ -125,7 +125,7 @@ bool CDataBase::SelectContents(CDataBase& database, std::vector<ListItemPtr>& it
         while (select.NextRow()) {
             ListItemPtr item = ReadContentRow(errors, select);
             Require(item != nullptr);
-            items.push_back(item);
+            items.push_back(std::move(item));
         }
     });
 }

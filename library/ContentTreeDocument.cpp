@@ -4,6 +4,7 @@
 #include "DateTime.h"
 #include "DocumentStore.h"
 #include "Path.h"
+#include "ReadAheadVfs.h"
 #include "StorageCatch.h"
 #include "XmlAttributeDef.h"
 
@@ -99,14 +100,21 @@ bool LoadContentTree(CDataBase& database, zel::CError& errors, std::shared_ptr<C
     return RunStorageStep(errors, L"Error while loading content.", [&] {
         Require(database.BeginTransaction(errors));
         guard.active = true;
-        zel::XmlDocumentPtr document = ReadTreeDocument(errors, database, L"Content");
-        Require(document != nullptr);
-        std::shared_ptr<CContentRootNode> loaded = ContentTreeFromXml(document, errors);
-        Require(loaded != nullptr);
-        Require(CDataBase::SelectContents(database, items, errors));
-        // The mapping that made reading every row fast would otherwise keep
-        // every page of the file in the working set beside the items.
-        sqlite3_exec(database.GetHandle(), "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
+        std::shared_ptr<CContentRootNode> loaded;
+        {
+            // The document goes before the rows come, which take its memory.
+            zel::XmlDocumentPtr document = ReadTreeDocument(errors, database, L"Content");
+            Require(document != nullptr);
+            loaded = ContentTreeFromXml(document, errors);
+            Require(loaded != nullptr);
+        }
+        {
+            // The rows lie in the file's pages mostly in order: a few hundred
+            // system reads instead of one per page, without the whole file in
+            // memory beside the items.
+            CReadAheadScope readAhead(database.GetHandle());
+            Require(CDataBase::SelectContents(database, items, errors));
+        }
         Require(database.CommitTransaction(errors));
         guard.active = false;
         root = loaded;

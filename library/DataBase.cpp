@@ -1,5 +1,6 @@
 #include "DataBase.h"
 
+#include "ReadAheadVfs.h"
 #include "StorageCatch.h"
 
 #include <new>
@@ -16,16 +17,13 @@ bool CDataBase::Open(const CString& path, zel::CError& errors)
     sqlite3* connection = nullptr;
     bool opened = RunStorageStep(errors, L"Error while opeing database.", [&] {
         if (handle_) throw zel::CException(L"An internal logic error occurred.");
+        // Without it, the connection reads page by page, only slower.
+        UseReadAheadVfs();
         int result = sqlite3_open16(path.GetString(), &connection);
         if (!connection) throw std::bad_alloc();
         if (result != SQLITE_OK) ThrowConnectionError(connection);
         handle_ = connection;
         connection = nullptr;
-        // Pages are read through a mapping of the file: under Wine every
-        // ReadFile of a page costs a round trip that makes reading a large
-        // library several times slower. Writes still go through the file, and
-        // SQLite falls back to reading when the mapping cannot be made.
-        sqlite3_exec(handle_, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
         SetFileAttributesW(path, FILE_ATTRIBUTE_HIDDEN);
     });
     if (connection) sqlite3_close(connection);

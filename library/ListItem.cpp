@@ -76,9 +76,11 @@ CListItem::CListItem() : serial(nextSerial.fetch_add(1))
     changes.fetch_add(1, std::memory_order_relaxed);
 }
 
-void CListItem::SetPath(const CString& path)
+void CListItem::SetPath(CString path)
 {
-    path_ = zel::RemovePathDelimiter(path);
+    const int length = path.GetLength();
+    if (length > 0 && path[length - 1] == L'\\') path.Delete(length - 1);
+    path_ = std::move(path);
     pathKey_ = MakePathKey(path_);
     ForgetSearchText();
     changes.fetch_add(1, std::memory_order_relaxed);

@@ -55,7 +55,7 @@ public:
 
     const CString& GetPath() const { return path_; }
     // Stores the path without one trailing backslash and sets the path key.
-    void SetPath(const CString& path);
+    void SetPath(CString path);
     // Counts the items made and the SetPath calls of all items: while it
     // stays, every path is as it was and no item is new, so that what was
     // taken from items (a play list, a sort's order) still holds for them.

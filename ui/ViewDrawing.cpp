@@ -104,10 +104,13 @@ SIZE MeasureText(HWND window, const std::shared_ptr<zel::CBitmapDC>& buffer, HFO
     const CString measured = text.IsEmpty() ? CString(L"0") : text;
     HDC windowDC = buffer ? nullptr : ::GetDC(window);
     HDC dc = buffer ? static_cast<HDC>(*buffer) : windowDC;
-    const HGDIOBJ oldFont = ::SelectObject(dc, font);
+    // A buffer mostly holds the font it paints with already; under Wine
+    // selecting a font costs some 10 us each time, fifty times the measure.
+    const bool selected = ::GetCurrentObject(dc, OBJ_FONT) == font;
+    const HGDIOBJ oldFont = selected ? nullptr : ::SelectObject(dc, font);
     SIZE size = {};
     ::GetTextExtentPoint32W(dc, measured.GetString(), measured.GetLength(), &size);
-    ::SelectObject(dc, oldFont);
+    if (!selected) ::SelectObject(dc, oldFont);
     if (windowDC) ::ReleaseDC(window, windowDC);
     return size;
 }

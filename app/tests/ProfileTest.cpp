@@ -5,6 +5,8 @@
 #include "BookmarkNode.h"
 #include "BookmarkTreeDocument.h"
 #include "ComApartment.h"
+#include "ContentRootNode.h"
+#include "ContentTreeDocument.h"
 #include "CStringPrint.h"
 #include "DataBase.h"
 #include "Files.h"
@@ -269,6 +271,30 @@ TEST_F(ProfileTest, InconsistentDataBaseEndsTheProgramUntouched)
     EXPECT_EQ(0, profile.WaitExit(30000));
     EXPECT_TRUE(database == ReadFileBytes(profile.DataBase())) << "the database changed";
     EXPECT_EQ(settings, Settings());
+}
+
+// A library whose content document cannot be read: the read that starts with
+// the program fails, and the load reports the failure as it finds it itself.
+TEST_F(ProfileTest, UnreadableContentEndsTheProgramWithTheLoadsReasons)
+{
+    CError expected;
+    ASSERT_TRUE(WriteGeneratedLibrary(profile.DataBase(), 100, 2, expected)) << expected.GetText();
+    {
+        CDataBase database;
+        ASSERT_TRUE(database.Open(profile.DataBase(), expected)) << expected.GetText();
+        ASSERT_TRUE(WriteXmlToDb(L"Content", L"<doc><contents>", database, expected)) << expected.GetText();
+        std::shared_ptr<CContentRootNode> root;
+        ListItemVector items;
+        ASSERT_FALSE(LoadContentTree(database, expected, root, items));
+    }
+    expected.AddHead(L"Error while loading content.");
+    folder.WriteFile(L"Korvid.xml", "<Settings><General Language=\"en\"/></Settings>");
+    ASSERT_TRUE(profile.Start());
+    HWND box = profile.WaitForBox(L"Error", 30000);
+    ASSERT_TRUE(box) << "no error box";
+    EXPECT_EQ(expected.GetText(), StaticTextOf(box));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(0, profile.WaitExit(30000));
 }
 
 } // namespace

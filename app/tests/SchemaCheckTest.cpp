@@ -130,6 +130,38 @@ TEST_F(SchemaCheckTest, PresenceOfTheLibraryTables)
     }
 }
 
+// Current only with all five tables; the question changes nothing.
+TEST_F(SchemaCheckTest, CurrentSchemaNeedsEveryTable)
+{
+    auto current = [this] {
+        CDataBase database;
+        CError errors;
+        EXPECT_TRUE(database.Open(DataBasePath(), errors)) << errors.GetText();
+        const std::string before = ReadFileBytes(DataBasePath());
+        bool answer = true;
+        EXPECT_TRUE(HasCurrentSchema(errors, database, answer)) << errors.GetText();
+        EXPECT_TRUE(before == ReadFileBytes(DataBasePath())) << "the file changed";
+        return answer;
+    };
+    EXPECT_FALSE(current());
+    for (const CString& missing : ALL_TABLES) {
+        SCOPED_TRACE(missing.GetString());
+        DeleteFileW(DataBasePath());
+        CError errors;
+        bool firstRun = false;
+        ASSERT_TRUE(Check(errors, firstRun)) << errors.GetText();
+        EXPECT_TRUE(current());
+        {
+            CDataBase database;
+            ASSERT_TRUE(database.Open(DataBasePath(), errors)) << errors.GetText();
+            CSQLiteStmt drop(database.GetHandle());
+            drop.PrepareOrThrow(L"DROP TABLE " + missing);
+            drop.StepDone();
+        }
+        EXPECT_FALSE(current());
+    }
+}
+
 // The previous version's data file: two top folders (0 and 3, the second
 // registered inside no other), bookmark folders 0 and 4 below the root, one
 // trash entry.

@@ -62,7 +62,16 @@ int CString::FindOneOf(const wchar_t* chars) const
 
 CString& CString::MakeLower()
 {
-    if (!s_.empty()) CharLowerBuffW(&s_[0], static_cast<DWORD>(s_.size()));
+    // Paths and names are mostly plain ASCII, whose letters are lowered
+    // here: under Wine the system call costs about half a microsecond a text.
+    // A text with any other character goes to the system whole.
+    const bool ascii = std::all_of(s_.begin(), s_.end(), [](wchar_t ch) { return ch < 0x80; });
+    if (!ascii) {
+        CharLowerBuffW(&s_[0], static_cast<DWORD>(s_.size()));
+        return *this;
+    }
+    for (wchar_t& ch : s_)
+        if (ch >= L'A' && ch <= L'Z') ch = static_cast<wchar_t>(ch - L'A' + L'a');
     return *this;
 }
 

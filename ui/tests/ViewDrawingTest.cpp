@@ -30,4 +30,26 @@ TEST(ViewDrawingTest, AnImageThatFailedToLoadDrawsNothingAndEnds)
     EXPECT_EQ(RGB(9, 9, 9), ::GetPixel(buffer, 50, 10));
 }
 
+// A buffer measures in the font whichever font it holds, and holds the same
+// font afterwards.
+TEST(ViewDrawingTest, MeasuresInTheFontWhateverTheBufferHolds)
+{
+    HDC screen = ::GetDC(nullptr);
+    auto buffer = std::make_shared<zel::CBitmapDC>(screen, 100, 20);
+    ::ReleaseDC(nullptr, screen);
+    HFONT large = ::CreateFontW(-40, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    HFONT small = ::CreateFontW(-10, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    const SIZE inWindow = MeasureText(nullptr, nullptr, large, L"Folder 0001");
+    for (HFONT held : {large, small}) {
+        const HGDIOBJ previous = ::SelectObject(*buffer, held);
+        const SIZE measured = MeasureText(nullptr, buffer, large, L"Folder 0001");
+        EXPECT_EQ(inWindow.cx, measured.cx);
+        EXPECT_EQ(inWindow.cy, measured.cy);
+        EXPECT_EQ(held, ::GetCurrentObject(*buffer, OBJ_FONT));
+        ::SelectObject(*buffer, previous);
+    }
+    ::DeleteObject(large);
+    ::DeleteObject(small);
+}
+
 } // namespace

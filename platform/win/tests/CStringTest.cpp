@@ -72,6 +72,20 @@ TEST(CStringTest, BufferAccessAndCase)
     EXPECT_EQ(CString(L"KORVID"), CString("KORVID"));
 }
 
+// Lowered as the system lowers: every ASCII character, and texts with other
+// characters among them.
+TEST(CStringTest, MakeLowerAsTheSystem)
+{
+    std::wstring ascii;
+    for (wchar_t ch = 1; ch < 0x80; ++ch) ascii += ch;
+    for (const std::wstring& text : {ascii, std::wstring(L"C:\\Sounds\\\u00c4RGER\\\uff21BC.WAV"),
+                                     std::wstring(L"KICK \u0130 Snare"), std::wstring()}) {
+        std::wstring expected = text;
+        if (!expected.empty()) CharLowerBuffW(&expected[0], static_cast<DWORD>(expected.size()));
+        EXPECT_EQ(CString(expected.c_str()), CString(text.c_str()).MakeLower());
+    }
+}
+
 TEST(CStringTest, MapKeysCompareByCodeUnit)
 {
     std::map<CString, int> m;

@@ -93,6 +93,11 @@ pcm.korvid_capture {
 ASOUND
   export HOME="$KORVID_AUDIO_DIR"
   export PULSE_SERVER="unix:$KORVID_AUDIO_DIR/no-pulse"
+  # An empty X resource database. Without any (Xvfb has none on its root
+  # window), Xlib opens ~/.Xdefaults and ~/.Xdefaults-HOST again on every
+  # lookup of a setting, and Wine looks settings up each time a bitmap is
+  # selected into a memory DC, so every skin image drawn cost file opens.
+  : > "$HOME/.Xdefaults"
 }
 
 wine_env_up() {

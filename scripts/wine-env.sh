@@ -47,13 +47,17 @@ wine_env_window_manager() {
   return 1
 }
 
-# Creates the prefix once: fonts for Japanese and the dialog fonts.
+# Marks a prefix made by the current set-up below; a new name makes every
+# older prefix be made again.
+KORVID_PREFIX_MARK=".korvid-ready-2"
+
+# Creates the prefix once: fonts for Japanese and the dialog fonts, no visual style.
 wine_env_prefix() {
-  if [[ -f "$WINEPREFIX/.korvid-ready" ]]; then return 0; fi
+  if [[ -f "$WINEPREFIX/$KORVID_PREFIX_MARK" ]]; then return 0; fi
   # Parallel first runs: one creates the prefix, the others wait for it.
   exec {lock}> "$KORVID_BUILD/wine/prefix.lock"
   flock "$lock"
-  if [[ -f "$WINEPREFIX/.korvid-ready" ]]; then exec {lock}>&-; return 0; fi
+  if [[ -f "$WINEPREFIX/$KORVID_PREFIX_MARK" ]]; then exec {lock}>&-; return 0; fi
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
   "$WINE" wineboot -i > "$KORVID_BUILD/wine/wineboot.log" 2>&1
@@ -64,8 +68,13 @@ wine_env_prefix() {
   # A crashing program prints its backtrace and ends, instead of waiting on
   # a crash dialog that nobody can close on the test display.
   "$WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f > /dev/null 2>&1
+  # Wine's default visual style draws every window scroll bar as stretched
+  # images, each blit making and deleting work DCs and bitmaps on the X
+  # display: about 6 ms per bar drawn, against 0.1 ms for the plain bar.
+  "$WINE" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v ThemeActive /t REG_SZ /d 0 \
+    /f > /dev/null 2>&1
   /usr/lib/wine/wineserver -w
-  touch "$WINEPREFIX/.korvid-ready"
+  touch "$WINEPREFIX/$KORVID_PREFIX_MARK"
   exec {lock}>&-
 }
 
@@ -93,6 +102,11 @@ pcm.korvid_capture {
 ASOUND
   export HOME="$KORVID_AUDIO_DIR"
   export PULSE_SERVER="unix:$KORVID_AUDIO_DIR/no-pulse"
+  # An empty X resource database. Without any (Xvfb has none on its root
+  # window), Xlib opens ~/.Xdefaults and ~/.Xdefaults-HOST again on every
+  # lookup of a setting, and Wine looks settings up each time a bitmap is
+  # selected into a memory DC, so every skin image drawn cost file opens.
+  : > "$HOME/.Xdefaults"
 }
 
 wine_env_up() {

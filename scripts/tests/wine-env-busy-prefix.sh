@@ -6,7 +6,7 @@ set -u
 work="$(mktemp -d)"
 export WINEPREFIX="$work/prefix"
 mkdir -p "$WINEPREFIX" "$work/build/wine"
-touch "$WINEPREFIX/.korvid-ready"
+touch "$WINEPREFIX/.korvid-ready-2"
 trap 'WINEPREFIX="$WINEPREFIX" /usr/lib/wine/wineserver -k 2> /dev/null; rm -rf "$work"' EXIT
 /usr/lib/wine/wineserver -p 30
 

@@ -2,29 +2,36 @@
 
 #include "Text.h"
 
+#include <string_view>
+
 namespace zel {
 
 namespace {
-const wchar_t* const PATH_DELIMS = L"\\:";
-const wchar_t* const EXT_DELIMS = L".\\:";
-} // namespace
+constexpr std::wstring_view PATH_DELIMS = L"\\:";
+constexpr std::wstring_view EXT_DELIMS = L".\\:";
 
-int LastDelimiter(const CString& delimiters, const CString& text)
+// On the raw characters, with no string made for the delimiters: whole lists
+// of paths pass through here (a sort takes every item's file name).
+int LastOf(std::wstring_view delimiters, const CString& text)
 {
-    // On the raw characters: whole lists of paths pass through here.
     const std::wstring& chars = text.str();
-    const std::wstring& delims = delimiters.str();
     for (size_t i = chars.size(); i > 0; --i) {
-        for (wchar_t d : delims) {
+        for (wchar_t d : delimiters) {
             if (chars[i - 1] == d) return static_cast<int>(i);
         }
     }
     return 0;
 }
+} // namespace
+
+int LastDelimiter(const CString& delimiters, const CString& text)
+{
+    return LastOf(delimiters.str(), text);
+}
 
 CString ExtractFilePath(const CString& path)
 {
-    return path.Left(LastDelimiter(PATH_DELIMS, path));
+    return path.Left(LastOf(PATH_DELIMS, path));
 }
 
 CString ExtractFileName(const CString& path)
@@ -34,25 +41,19 @@ CString ExtractFileName(const CString& path)
 
 int FileNameStart(const CString& path)
 {
-    // LastDelimiter(PATH_DELIMS, path) without making the delimiters' string:
-    // a sort takes every item's file name through here.
-    const std::wstring& chars = path.str();
-    for (size_t i = chars.size(); i > 0; --i) {
-        if (chars[i - 1] == L'\\' || chars[i - 1] == L':') return static_cast<int>(i);
-    }
-    return 0;
+    return LastOf(PATH_DELIMS, path);
 }
 
 CString ExtractFileExt(const CString& path)
 {
-    int at = LastDelimiter(EXT_DELIMS, path);
+    int at = LastOf(EXT_DELIMS, path);
     if (at == 0 || path[at - 1] != L'.') return CString();
     return path.Mid(at - 1);
 }
 
 CString ChangeFileExt(const CString& path, const CString& extension)
 {
-    int at = LastDelimiter(EXT_DELIMS, path);
+    int at = LastOf(EXT_DELIMS, path);
     if (at == 0 || path[at - 1] != L'.') return path + extension;
     return path.Left(at - 1) + extension;
 }

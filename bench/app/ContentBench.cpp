@@ -6,9 +6,9 @@
 //   rename FOLDER N  renaming a folder of N sounds
 // Each prints its figure beside its goal. The scan alone is timed on the
 // same files with a fresh item map, once before the first timing so that the
-// files are in the system's cache; beside it the same scan on the progress
-// dialog's worker, as the commands run it, tells the dialog's share apart
-// from the commands' own work.
+// files are in the system's cache, then twice right before each command;
+// beside it the same scan on the progress dialog's worker, as the commands
+// run it, tells the dialog's share apart from the commands' own work.
 #include "../BenchSupport.h"
 #include "Application.h"
 #include "ComInitializer.h"
@@ -120,9 +120,13 @@ public:
         return Seconds() - start;
     }
 
-    // The scan alone is timed right before and right after each command, and
-    // the command compared with the mean of the two: the machine's load
-    // changes over minutes.
+    // Each command is compared with the mean of two scans alone timed right
+    // before it, in the state the command meets: the machine's load changes
+    // over minutes, and so does the scan's own speed with the process's heap.
+    // Under Wine the same scan runs far slower right after an add of many
+    // items (the heap's free lists are left long) and fast again once an
+    // update has freed the items of before; a scan timed after a command
+    // would charge that change to the command. It is printed beside instead.
     void Add(const CString& sounds)
     {
         size_t files = 0;
@@ -131,17 +135,19 @@ public:
         const double before = ScanOnly(sounds, files);
         const double inDialog = ScanInDialog(sounds);
         std::wprintf(L"scan alone %.2f s; the same scan on the progress dialog's worker %.2f s\n", before, inDialog);
+        const double beforeAdd = (before + ScanOnly(sounds, files)) / 2;
         double start = Seconds();
         m_app.AddSoundFolder(sounds);
         const double add = Seconds() - start;
-        const double between = ScanOnly(sounds, files);
-        Report(L"add", files, add, (before + between) / 2, panel);
+        Report(L"add", files, add, beforeAdd, panel);
 
+        const double beforeUpdate = (ScanOnly(sounds, files) + ScanOnly(sounds, files)) / 2;
         start = Seconds();
         m_app.UpdateDatabase(CollectContentTopNodes(m_app.GetContentRoot()));
         const double update = Seconds() - start;
-        const double after = ScanOnly(sounds, files);
-        Report(L"update", files, update, (between + after) / 2, panel);
+        Report(L"update", files, update, beforeUpdate, panel);
+        std::wprintf(L"the scan alone in this process: %.2f s before the add, %.2f s after it, %.2f s after the update\n",
+                     beforeAdd, beforeUpdate, ScanOnly(sounds, files));
     }
 
     // A library of count items in one folder whose files need not exist,

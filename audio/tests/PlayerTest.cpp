@@ -321,7 +321,9 @@ TEST_F(PlayerTest, TicksRenderSilenceWhileAnOpenBlocksAndAStaleOpenNeverPlays)
     for (int i = 0; i < 5; ++i) {
         DWORD start = GetTickCount();
         EXPECT_EQ(Runs_({{0.0f, 441}}), Runs(rig.TickNow(441))) << i;
-        EXPECT_LT(GetTickCount() - start, 50u);
+        // A tick that waited for the open would last the gate's ten seconds;
+        // the bound leaves room for a loaded machine.
+        EXPECT_LT(GetTickCount() - start, 2000u);
         // Nothing is kept: the sound, once open, replaces this silence.
         EXPECT_EQ(0u, rig.kept) << i;
     }

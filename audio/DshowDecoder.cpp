@@ -19,6 +19,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -103,10 +104,11 @@ public:
     }
 
     // Builds the graph for the file; ready is set once it is built or failed.
-    void Open(const CString& path, double bufferSeconds)
+    void Open(const CString& path, double bufferSeconds, SeekStepHook seekStep)
     {
         path_ = path;
         bufferSeconds_ = bufferSeconds;
+        seekStep_ = std::move(seekStep);
         SetEvent(open_.Get());
     }
 
@@ -326,6 +328,11 @@ private:
         }
     }
 
+    // The graph is stopped for the move: stopped, it delivers nothing, so
+    // that no sample of the old position reaches the FIFO after it is
+    // emptied and none of the new one meets a callback still set free; and
+    // only a stop makes the graph forget an end that the old position
+    // reached (until then it reports the end as its position).
     void MoveTo(IMediaControl* control, IMediaSeeking* seeking, IMediaEvent* events)
     {
         double seconds;
@@ -333,21 +340,23 @@ private:
             CLock hold(seekLock_);
             seconds = seekSeconds_;
         }
-        // Frees a callback that waits on a full FIFO, so the graph can pause.
-        SetEvent(seekFree_.Get());
+        // Paused, the renderer holds the next sample: the callback freed
+        // below lets that one through, not the rest of the file.
         control->Pause();
+        // Frees a callback that waits on a full FIFO, so the graph can stop.
+        SetEvent(seekFree_.Get());
+        SeekStep();
+        control->Stop();
+        fifo_.Clear();
+        ResetEvent(seekFree_.Get());
         if (!(seconds > 0)) seconds = 0;
         if (seconds > duration_) seconds = duration_;
         LONGLONG position = static_cast<LONGLONG>(seconds * UNITS_PER_SECOND);
         seeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
-        // At once: the paused graph soon delivers the new position's first
-        // sample, which must find the FIFO empty and the callback held again.
-        fifo_.Clear();
-        ResetEvent(seekFree_.Get());
+        SeekStep();
         LONGLONG reached;
         if (SUCCEEDED(seeking->GetCurrentPosition(&reached))) seconds = reached / UNITS_PER_SECOND;
-        // The freed callback may have let the old position run to its end:
-        // an end posted before the seek is not the new position's.
+        // An end posted before the stop is not the new position's.
         long code;
         LONG_PTR first, second;
         while (events->GetEvent(&code, &first, &second, 0) == S_OK) events->FreeEventParams(code, first, second);
@@ -356,8 +365,14 @@ private:
         seekSeconds_ = seconds;
     }
 
+    void SeekStep()
+    {
+        if (seekStep_) seekStep_();
+    }
+
     CString path_;
     double bufferSeconds_;
+    SeekStepHook seekStep_;
     WAVEFORMATEX format_ = {};
     double duration_ = 0;
     std::string failure_;
@@ -380,7 +395,7 @@ private:
     std::atomic<bool> waitingForRoom_{false};
 };
 
-CDshowDecoder::CDshowDecoder(const CString& path, double bufferSeconds)
+CDshowDecoder::CDshowDecoder(const CString& path, double bufferSeconds, SeekStepHook seekStep)
 {
     // GStreamer under Wine crashes or never returns on a Vorbis header with
     // an absurd rate: a header out of bounds never reaches the graph.
@@ -395,7 +410,7 @@ CDshowDecoder::CDshowDecoder(const CString& path, double bufferSeconds)
     }
     worker_ = std::move(started.worker);
     thread_ = std::move(started.thread);
-    worker_->Open(path, bufferSeconds);
+    worker_->Open(path, bufferSeconds, std::move(seekStep));
     // The next file's worker starts while this one builds its graph.
     PrepareAhead();
     if (WaitForSingleObject(worker_->Ready(), OPEN_TIMEOUT_MS) != WAIT_OBJECT_0) {

@@ -10,15 +10,20 @@
 #include "HandleOwner.h"
 #include "IDecoder.h"
 
+#include <functional>
 #include <memory>
 
 class CDshowDecoder : public IDecoder {
 public:
+    // Called on the worker at the critical points of a seek, so that tests
+    // can hold the worker there as a busy machine would.
+    using SeekStepHook = std::function<void()>;
+
     // Checks the headers, builds the graph on the worker and waits for it;
     // throws std::runtime_error naming the file and the reason when the file
     // cannot be decoded to PCM or the graph does not open it in time.
     // bufferSeconds 0 means one second.
-    CDshowDecoder(const CString& path, double bufferSeconds);
+    CDshowDecoder(const CString& path, double bufferSeconds, SeekStepHook seekStep = nullptr);
     // Stops the worker and waits a bounded time for it.
     ~CDshowDecoder() override;
     CDshowDecoder(const CDshowDecoder&) = delete;

@@ -14,25 +14,52 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// A second into f.flac from near its start: the position reached is the one
+// asked for, and the frames read next are exactly those there (lossless).
+void ExpectSeekToOneSecond(CDshowDecoder& decoder)
+{
+    CStereo reference = SplitInterleaved(SoxReference(L"f.flac"));
+    ASSERT_EQ(1000u, ReadFloats(decoder, 1000).Frames());
+    double seconds = 1.0;
+    decoder.Seek(seconds);
+    ASSERT_NEAR(1.0, seconds, 0.05);
+    CStereo ours = ReadFloats(decoder, 4410);
+    ASSERT_EQ(4410u, ours.Frames());
+    size_t at = static_cast<size_t>(seconds * 44100 + 0.5);
+    EXPECT_LT(RmsDifference(ours, Slice(reference, at, 8820), 0), 1e-4);
+    EXPECT_FALSE(decoder.IsFinished());
+}
+
+} // namespace
+
 TEST(DshowDecoderTest, SeeksWhileRunning)
 {
     REQUIRE_SOUND_FIXTURES();
     CDshowDecoder decoder(SoundFixture(L"f.flac"), 0.5);
     EXPECT_NEAR(2.0, decoder.GetDuration(), 1e-3);
-    CStereo reference = SplitInterleaved(SoxReference(L"f.flac"));
-    ASSERT_EQ(1000u, ReadFloats(decoder, 1000).Frames());
-    double seconds = 1.0;
-    decoder.Seek(seconds);
-    EXPECT_NEAR(1.0, seconds, 0.05);
-    CStereo ours = ReadFloats(decoder, 4410);
-    ASSERT_EQ(4410u, ours.Frames());
-    // Lossless: the frames are exactly those at the position reached.
-    size_t at = static_cast<size_t>(seconds * 44100 + 0.5);
-    EXPECT_LT(RmsDifference(ours, Slice(reference, at, 8820), 0), 1e-4);
+    ExpectSeekToOneSecond(decoder);
 
-    seconds = 7;
+    double seconds = 7;
     decoder.Seek(seconds);
     EXPECT_NEAR(decoder.GetDuration(), seconds, 1e-3);
+}
+
+TEST(DshowDecoderTest, SeekLandsWhereAskedWhileTheWorkerIsHeld)
+{
+    REQUIRE_SOUND_FIXTURES();
+    // The worker held at one point of the seek, as a busy machine may hold
+    // it, while the graph's own thread goes on: after the waiting callback
+    // is freed, and after the new position is set.
+    for (int held : {1, 2}) {
+        SCOPED_TRACE(held);
+        auto steps = std::make_shared<int>(0);
+        CDshowDecoder decoder(SoundFixture(L"f.flac"), 0.5, [steps, held] {
+            if (++*steps == held) Sleep(300);
+        });
+        ExpectSeekToOneSecond(decoder);
+    }
 }
 
 TEST(DshowDecoderTest, SeekAfterTheEndChangesNothing)

@@ -6,7 +6,8 @@ set -u
 work="$(mktemp -d)"
 export WINEPREFIX="$work/prefix"
 mkdir -p "$WINEPREFIX" "$work/build/wine"
-touch "$WINEPREFIX/.korvid-ready-2"
+# Marked as made, so that no prefix is created for the test.
+touch "$WINEPREFIX/$(source "$(dirname "$0")/../wine-env.sh" && echo "$KORVID_PREFIX_MARK")"
 trap 'WINEPREFIX="$WINEPREFIX" /usr/lib/wine/wineserver -k 2> /dev/null; rm -rf "$work"' EXIT
 /usr/lib/wine/wineserver -p 30
 
